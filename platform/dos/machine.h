@@ -1,0 +1,33 @@
+// MACHINE.CFG: the settings of a machine, one "key = value" a line,
+// "#" starts a comment, unknown keys are kept but ignored.
+//
+//   drive C = /home/me/dos/c     drive letter to host directory
+//   path = C:\ZORBIN;C:\DOS      the DOS PATH
+//   engine = /usr/games/chocolate-doom
+//   iwad.doom = ...   iwad.doom2 = ...   net.role = host   net.host = 127.0.0.1
+//   editor = /usr/bin/eureka
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace dos {
+
+struct MachineConfig {
+    std::string drives[26];                   // host directory per drive; empty = not mapped
+    std::string path;                         // the DOS PATH, ";"-separated
+    std::map<std::string, std::string> keys;  // every other key, lower-case name
+
+    // Value of a key other than drive and path; `fallback` when missing.
+    std::string value(const std::string& key, const std::string& fallback = "") const;
+};
+
+// Parses MACHINE.CFG text. Malformed lines are skipped. Never fails.
+MachineConfig parseMachineConfig(const std::string& text);
+// Writes a MACHINE.CFG text that parses back to `config`.
+std::string formatMachineConfig(const MachineConfig& config);
+
+// The configuration of the current machine (see dos.h: useMachine).
+const MachineConfig& machineConfig();
+
+}  // namespace dos
