@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fileio/basic_file_io.h"
 
@@ -110,4 +111,11 @@ public:
     std::string text;       // the whole file
     size_t lastSection = 0; // "[" of the last header a section search examined
 
+private:
+    int16_t listKeys(size_t body, char* out, int16_t max);
+    bool appendSection(std::string_view section, std::string_view key, std::string_view value);
+    bool insertEntry(size_t body, std::string_view key, std::string_view value);
+    bool replaceValue(size_t entry, std::string_view value);
+    void deleteSection(size_t header);
+    bool fits(size_t growth) const;
 };
