@@ -1,0 +1,90 @@
+#include "platform/dos/dos_path.h"
+
+#include "platform/dos/dos.h"
+#include "platform/dos/machine_state.h"
+
+namespace dos {
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The drive a path names and the text after "X:".
+int splitDrive(const std::string& text, int& drive, std::string& rest) {
+    if (text.size() >= 2 && text[1] == ':') {
+        char letter = text[0];
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+        if (letter < 'A' || letter > 'Z') return errInvalidDrive;
+        drive = letter - 'A';
+        rest = text.substr(2);
+    } else {
+        drive = machineState().currentDrive;
+        rest = text;
+    }
+    return isMappedDrive(drive) ? errNone : errInvalidDrive;
+}
+
+void applyComponents(const std::string& rest, std::vector<std::string>& parts) {
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t end = start;
+        while (end < rest.size() && !isSeparator(rest[end])) ++end;
+        std::string part = rest.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+}
+
+int parseDirectoryText(int drive, const std::string& rest, DosPath& path) {
+    path.drive = drive;
+    bool absolute = !rest.empty() && isSeparator(rest[0]);
+    path.parts = absolute ? std::vector<std::string>() : machineState().currentDirs[drive];
+    applyComponents(rest, path.parts);
+    if (formatDosPath(drive, path.parts).size() > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
+    return errNone;
+}
+
+// C strings end at the first zero byte; so do the paths made from them.
+std::string cutAtZero(const std::string& text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace
+
+int parseDosPath(const std::string& given, DosPath& path) {
+    std::string text = cutAtZero(given);
+    if (text.empty()) return errPathNotFound;
+    if (text.size() > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
+    int drive = 0;
+    std::string rest;
+    int error = splitDrive(text, drive, rest);
+    if (error != errNone) return error;
+    return parseDirectoryText(drive, rest, path);
+}
+
+int parseDosPattern(const std::string& given, DosPath& directory, std::string& lastComponent) {
+    std::string text = cutAtZero(given);
+    if (text.empty()) return errPathNotFound;
+    if (text.size() > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
+    int drive = 0;
+    std::string rest;
+    int error = splitDrive(text, drive, rest);
+    if (error != errNone) return error;
+    size_t cut = rest.size();
+    while (cut > 0 && !isSeparator(rest[cut - 1])) --cut;
+    lastComponent = rest.substr(cut);
+    return parseDirectoryText(drive, rest.substr(0, cut), directory);
+}
+
+std::string formatDosPath(int drive, const std::vector<std::string>& parts) {
+    std::string text;
+    text += static_cast<char>('A' + drive);
+    text += ':';
+    if (parts.empty()) return text + "\\";
+    for (const std::string& part : parts) text += "\\" + part;
+    return text;
+}
+
+}  // namespace dos

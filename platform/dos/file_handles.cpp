@@ -1,0 +1,192 @@
+// DOS file handles over host file descriptors. Handles 0 to 2 are the
+// standard input, output and error; files get the lowest free handle from
+// 5 up, as DOS gives them (3 and 4 are DOS's AUX and PRN, absent here).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/dos/directory_view.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/host_errors.h"
+#include "platform/dos/packed_time.h"
+
+namespace dos {
+namespace {
+
+constexpr int firstFileHandle = 5;
+constexpr int handleCount = 255;  // the most a DOS process table can hold
+
+struct HandleSlot {
+    int fd = -1;
+    int mode = openRead;
+};
+
+HandleSlot* handleTable() {
+    static HandleSlot table[handleCount] = {{0, openRead}, {1, openWrite}, {2, openWrite}};
+    return table;
+}
+
+HandleSlot* slotOf(int handle) {
+    if (handle < 0 || handle >= handleCount) return nullptr;
+    HandleSlot* slot = &handleTable()[handle];
+    return slot->fd < 0 ? nullptr : slot;
+}
+
+int freeHandle() {
+    for (int handle = firstFileHandle; handle < handleCount; ++handle) {
+        if (handleTable()[handle].fd < 0) return handle;
+    }
+    return -1;
+}
+
+int hostFlags(int mode) {
+    switch (mode) {
+        case openRead: return O_RDONLY;
+        case openWrite: return O_WRONLY;
+        case openReadWrite: return O_RDWR;
+        default: return -1;
+    }
+}
+
+// Read-only as DOS emulators show it: the owner's write bit is clear.
+bool isReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+
+int openHost(const std::string& hostPath, int flags, int mode, int& handle) {
+    int slot = freeHandle();
+    if (slot < 0) return errTooManyOpenFiles;
+    int fd;
+    do {
+        fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return dosErrorFromErrno(errno);
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return errAccessDenied;
+    }
+    handleTable()[slot] = HandleSlot{fd, mode};
+    handle = slot;
+    return errNone;
+}
+
+}  // namespace
+
+int open(const std::string& dosPath, int mode, int& handle) {
+    int flags = hostFlags(mode);
+    if (flags < 0) return errInvalidFunction;
+    ResolvedPath resolved;
+    int error = resolveExisting(dosPath, resolved);
+    if (error != errNone) return error;
+    if (resolved.isRoot || resolved.entry().isDirectory) return errAccessDenied;
+    struct stat info {};
+    if (::stat(resolved.hostPath.c_str(), &info) != 0) return dosErrorFromErrno(errno);
+    // Checked here, not left to the host: root could write it anyway.
+    if (mode != openRead && isReadOnly(info)) return errAccessDenied;
+    return openHost(resolved.hostPath, flags, mode, handle);
+}
+
+int create(const std::string& dosPath, int& handle) {
+    ResolvedPath resolved;
+    int error = resolveTarget(dosPath, resolved);
+    if (error != errNone) return error;
+    if (resolved.isRoot) return errAccessDenied;
+    if (resolved.index >= 0) {
+        if (resolved.entry().isDirectory) return errAccessDenied;
+        struct stat info {};
+        if (::stat(resolved.hostPath.c_str(), &info) == 0 && isReadOnly(info)) return errAccessDenied;
+    }
+    error = openHost(resolved.hostPath, O_RDWR | O_CREAT | O_TRUNC, openReadWrite, handle);
+    if (error == errNone && resolved.index < 0) forgetListing(resolved.parent.hostPath);
+    return error;
+}
+
+int close(int handle) {
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr) return errInvalidHandle;
+    int fd = slot->fd;
+    slot->fd = -1;
+    if (fd <= 2) return errNone;  // the standard streams stay open on the host
+    return ::close(fd) == 0 || errno == EINTR ? errNone : dosErrorFromErrno(errno);
+}
+
+int read(int handle, void* buffer, uint32_t count, uint32_t& done) {
+    done = 0;
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr) return errInvalidHandle;
+    if (slot->mode == openWrite) return errAccessDenied;
+    size_t wanted = count > static_cast<uint32_t>(SSIZE_MAX) ? SSIZE_MAX : count;
+    ssize_t got;
+    do {
+        got = ::read(slot->fd, buffer, wanted);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return dosErrorFromErrno(errno);
+    done = static_cast<uint32_t>(got);
+    return errNone;
+}
+
+int write(int handle, const void* buffer, uint32_t count, uint32_t& done) {
+    done = 0;
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr) return errInvalidHandle;
+    if (slot->mode == openRead) return errAccessDenied;
+    // A zero count writes nothing. (DOS would cut the file at the current
+    // position instead; no caller here wants that, and doing it by accident
+    // would lose data.)
+    if (count == 0) return errNone;
+    const char* bytes = static_cast<const char*>(buffer);
+    while (done < count) {
+        ssize_t put = ::write(slot->fd, bytes + done, count - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) {
+            // Part written already: a short count, as DOS reports a full disk.
+            if (done > 0) return errNone;
+            return dosErrorFromErrno(errno);
+        }
+        if (put == 0) break;
+        done += static_cast<uint32_t>(put);
+    }
+    return errNone;
+}
+
+int seek(int handle, int32_t offset, int origin, int32_t& newPosition) {
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr) return errInvalidHandle;
+    int whence = origin == seekSet ? SEEK_SET : origin == seekCur ? SEEK_CUR : origin == seekEnd ? SEEK_END : -1;
+    if (whence < 0) return errInvalidFunction;
+    off_t position = ::lseek(slot->fd, offset, whence);
+    if (position < 0) return errInvalidFunction;
+    if (position > INT32_MAX) {
+        // Beyond what a 32-bit position can say: do not pretend it moved there.
+        return errInvalidFunction;
+    }
+    newPosition = static_cast<int32_t>(position);
+    return errNone;
+}
+
+int commit(int handle) {
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr) return errInvalidHandle;
+    if (slot->fd <= 2) return errNone;
+    return ::fsync(slot->fd) == 0 ? errNone : errWriteFault;
+}
+
+int getFileTime(int handle, uint16_t& time, uint16_t& date) {
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr) return errInvalidHandle;
+    struct stat info {};
+    if (fstat(slot->fd, &info) != 0) return errInvalidHandle;
+    packHostTime(info.st_mtime, time, date);
+    return errNone;
+}
+
+int setFileTime(int handle, uint16_t time, uint16_t date) {
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr) return errInvalidHandle;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(unpackHostTime(time, date)), 0}};
+    return futimens(slot->fd, times) == 0 ? errNone : dosErrorFromErrno(errno);
+}
+
+}  // namespace dos

@@ -1,0 +1,107 @@
+// Find first / find next. The search takes a snapshot of the matching
+// entries at findFirst, so it holds nothing open and may be dropped at any
+// point (DOS has no find-close); findNext walks the snapshot.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "platform/dos/attributes.h"
+#include "platform/dos/directory_view.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/host_path.h"
+#include "platform/dos/short_name.h"
+
+namespace dos {
+
+struct FindData::Snapshot {
+    struct Record {
+        uint8_t attrib;
+        uint16_t time;
+        uint16_t date;
+        uint32_t size;
+        std::string name;
+    };
+    std::vector<Record> records;
+};
+
+namespace {
+
+using Record = FindData::Snapshot::Record;
+
+// Hidden, system and directory entries come only when asked for.
+bool passesMask(uint8_t attributes, uint8_t mask) {
+    uint8_t filtering = attributes & (attrHidden | attrSystem | attrDirectory);
+    return (filtering & ~mask) == 0;
+}
+
+bool makeRecord(const std::string& hostPath, const std::string& hostName, const std::string& shortName,
+                Record& record) {
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0) return false;
+    record.attrib = attributesOf(hostName, info);
+    packHostTime(info.st_mtime, record.time, record.date);
+    record.size = S_ISDIR(info.st_mode) ? 0
+                  : info.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu
+                                                : static_cast<uint32_t>(info.st_size);
+    record.name = shortName;
+    return true;
+}
+
+void fill(FindData& data) {
+    const Record& record = data.snapshot->records[data.next];
+    data.attrib = record.attrib;
+    data.time = record.time;
+    data.date = record.date;
+    data.size = record.size;
+    std::snprintf(data.name, sizeof data.name, "%s", record.name.c_str());
+    ++data.next;
+}
+
+}  // namespace
+
+int findFirst(const std::string& pattern, uint8_t attrMask, FindData& data) {
+    data = FindData();
+    DosPath directory;
+    std::string namePattern;
+    int error = parseDosPattern(pattern, directory, namePattern);
+    if (error != errNone) return error;
+    DirectoryView view;
+    error = walkToDirectory(directory, directory.parts.size(), view);
+    if (error != errNone) return error;
+    // A search for the volume label alone: these drives have none.
+    if (attrMask == attrVolume || namePattern.empty()) return errNoMoreFiles;
+
+    auto snapshot = std::make_shared<FindData::Snapshot>();
+    // "." and ".." stand at the head of every subdirectory, as in DOS.
+    if (!directory.parts.empty() && (attrMask & attrDirectory)) {
+        for (const char* dots : {".", ".."}) {
+            Record record;
+            if (wildcardMatchName(namePattern, dots) && makeRecord(view.hostPath, "", dots, record)) {
+                snapshot->records.push_back(record);
+            }
+        }
+    }
+    for (const ListedEntry& entry : view.listing->entries) {
+        if (!wildcardMatchName(namePattern, entry.shortName) || !view.shows(entry)) continue;
+        uint8_t expected = entry.isDirectory ? attrDirectory : 0;
+        if (entry.hostName[0] == '.') expected |= attrHidden;
+        if (!passesMask(expected, attrMask)) continue;
+        Record record;
+        if (!makeRecord(joinHostPath(view.hostPath, entry.hostName), entry.hostName, entry.shortName, record)) {
+            continue;  // gone since the listing was taken
+        }
+        if (passesMask(record.attrib, attrMask)) snapshot->records.push_back(record);
+    }
+    if (snapshot->records.empty()) return errNoMoreFiles;
+    data.snapshot = snapshot;
+    fill(data);
+    return errNone;
+}
+
+int findNext(FindData& data) {
+    if (!data.snapshot || data.next >= data.snapshot->records.size()) return errNoMoreFiles;
+    fill(data);
+    return errNone;
+}
+
+}  // namespace dos

@@ -1,0 +1,53 @@
+// Listings of host directories as DOS sees them: every regular file and
+// directory (symbolic links followed) with its 8.3 short name.
+//
+// Listings are cached by the host directory's device and inode and are
+// trusted while its modification time is unchanged. A listing read within
+// moments of the directory's last change is read again on next use, since
+// a second change in the same clock tick would not move the time stamp.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace dos {
+
+struct ListedEntry {
+    std::string hostName;
+    std::string shortName;
+    bool isDirectory = false;
+    bool isSymlink = false;
+    uint64_t device = 0;  // of the entry itself, links followed
+    uint64_t inode = 0;
+};
+
+struct Listing {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::vector<ListedEntry> entries;  // sorted by short name
+
+    // Index of the entry a DOS name stands for: the exact host name, else
+    // the short name, else the host name without regard to case; -1 when
+    // none. Names with wildcards match nothing.
+    int find(const std::string& dosName) const;
+
+    std::unordered_map<std::string, size_t> byHostName;
+    std::unordered_map<std::string, size_t> byShortName;
+    std::unordered_map<std::string, size_t> byUpperHostName;  // first in host order
+};
+
+// The listing of host directory `hostDir`. Returns 0, errPathNotFound when
+// it is no directory, or errAccessDenied when it cannot be read.
+int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& listing);
+
+// Drops cached listings (after the DOS view changed a directory itself, or
+// when another machine is installed).
+void forgetListing(const std::string& hostDir);
+void forgetAllListings();
+
+}  // namespace dos

@@ -1,0 +1,106 @@
+// Installing a machine: reading its MACHINE.CFG and placing the DOS current
+// drive and directory where the host working directory is.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/host_path.h"
+#include "platform/dos/listing.h"
+#include "platform/dos/machine_state.h"
+
+namespace dos {
+namespace {
+
+bool readConfigFile(const std::string& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    ::close(fd);
+    return got == 0;
+}
+
+// Splits a DOS path "C:\A\B" (as hostToDosPath gives it) into its drive and
+// its components.
+void placeCurrentDirectory(MachineState& state, const std::string& dosPath) {
+    state.currentDrive = dosPath[0] - 'A';
+    std::vector<std::string>& parts = state.currentDirs[state.currentDrive];
+    parts.clear();
+    size_t start = 3;
+    while (start < dosPath.size()) {
+        size_t end = dosPath.find('\\', start);
+        if (end == std::string::npos) end = dosPath.size();
+        parts.push_back(dosPath.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+int firstMappedDrive(const MachineState& state) {
+    if (!state.roots[2].empty()) return 2;  // C: when there is one, as DOS boots
+    for (int drive = 0; drive < 26; ++drive) {
+        if (!state.roots[drive].empty()) return drive;
+    }
+    return 2;
+}
+
+bool environmentTried = false;
+int environmentResult = errPathNotFound;
+
+}  // namespace
+
+MachineState& machineState() {
+    static MachineState state;
+    return state;
+}
+
+bool isMappedDrive(int drive) {
+    const MachineState& state = machineState();
+    return state.present && drive >= 0 && drive < 26 && !state.roots[drive].empty();
+}
+
+int useMachine(const std::string& dir) {
+    if (dir.empty()) return errPathNotFound;
+    std::string text;
+    std::string absolute = normalizeHostPath(dir);
+    if (::access(absolute.c_str(), F_OK) != 0) return errPathNotFound;
+    if (!readConfigFile(absolute + "/MACHINE.CFG", text)) return errFileNotFound;
+
+    MachineState& state = machineState();
+    state = MachineState();
+    state.present = true;
+    state.dir = absolute;
+    state.config = parseMachineConfig(text);
+    for (int drive = 0; drive < 26; ++drive) {
+        if (!state.config.drives[drive].empty()) state.roots[drive] = normalizeHostPath(state.config.drives[drive]);
+    }
+    forgetAllListings();
+
+    state.currentDrive = firstMappedDrive(state);
+    std::string here = logicalWorkingDirectory();
+    std::string dosHere;
+    if (!here.empty() && hostToDosPath(here, dosHere) == errNone) placeCurrentDirectory(state, dosHere);
+    return errNone;
+}
+
+int useMachineFromEnvironment() {
+    if (environmentTried) return environmentResult;
+    environmentTried = true;
+    if (machineState().present) {
+        // A machine installed directly (a test's) stands for the environment's.
+        environmentResult = errNone;
+        return environmentResult;
+    }
+    const char* dir = std::getenv("DOSMACHINE");
+    environmentResult = dir == nullptr || dir[0] == '\0' ? errPathNotFound : useMachine(dir);
+    if (environmentResult != errNone) environmentResult = errPathNotFound;
+    return environmentResult;
+}
+
+std::string machineDir() { return machineState().present ? machineState().dir : std::string(); }
+
+const MachineConfig& machineConfig() { return machineState().config; }
+
+}  // namespace dos

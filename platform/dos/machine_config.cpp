@@ -1,0 +1,106 @@
+// MACHINE.CFG text: "key = value" lines. A "#" at the start of a line or
+// after a blank begins a comment, so host paths may still hold "#" inside a
+// name. A value in double quotes is taken literally up to the closing quote
+// (used for values with leading blanks or a " #" inside).
+#include <cctype>
+#include <sstream>
+
+#include "platform/dos/machine.h"
+
+namespace dos {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string trim(const std::string& text) {
+    size_t first = 0;
+    while (first < text.size() && isBlank(text[first])) ++first;
+    size_t last = text.size();
+    while (last > first && isBlank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The value part of a line (after "="): quoted or up to a comment.
+std::string parseValue(const std::string& rest) {
+    std::string text = trim(rest);
+    if (!text.empty() && text[0] == '"') {
+        size_t close = text.find('"', 1);
+        if (close != std::string::npos) return text.substr(1, close - 1);
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#' && (i == 0 || isBlank(text[i - 1]))) return trim(text.substr(0, i));
+    }
+    return text;
+}
+
+// Drive letter of a key "drive X"; -1 when the key names no drive.
+int driveOfKey(const std::string& lowerKey) {
+    if (lowerKey.rfind("drive", 0) != 0) return -1;
+    std::string letter = trim(lowerKey.substr(5));
+    if (letter.size() != 1 || letter[0] < 'a' || letter[0] > 'z') return -1;
+    if (lowerKey.size() > 5 && !isBlank(lowerKey[5])) return -1;
+    return letter[0] - 'a';
+}
+
+std::string formatValue(const std::string& value) {
+    bool needsQuotes = !value.empty() && (isBlank(value.front()) || isBlank(value.back()) ||
+                                          value.front() == '"' || value.front() == '#');
+    for (size_t i = 1; i < value.size() && !needsQuotes; ++i) {
+        needsQuotes = value[i] == '#' && isBlank(value[i - 1]);
+    }
+    if (needsQuotes && value.find('"') == std::string::npos) return '"' + value + '"';
+    return value;
+}
+
+}  // namespace
+
+std::string MachineConfig::value(const std::string& key, const std::string& fallback) const {
+    auto found = keys.find(lowerAscii(key));
+    return found == keys.end() ? fallback : found->second;
+}
+
+MachineConfig parseMachineConfig(const std::string& text) {
+    MachineConfig config;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string content = trim(line);
+        if (content.empty() || content[0] == '#') continue;
+        size_t equals = content.find('=');
+        if (equals == std::string::npos) continue;
+        std::string key = lowerAscii(trim(content.substr(0, equals)));
+        if (key.empty()) continue;
+        std::string value = parseValue(content.substr(equals + 1));
+        int drive = driveOfKey(key);
+        if (drive >= 0) {
+            config.drives[drive] = value;
+        } else if (key == "path") {
+            config.path = value;
+        } else if (key.rfind("drive", 0) == 0 && key.size() > 5 && isBlank(key[5])) {
+            continue;  // "drive" with something that is no letter
+        } else {
+            config.keys[key] = value;
+        }
+    }
+    return config;
+}
+
+std::string formatMachineConfig(const MachineConfig& config) {
+    std::string text;
+    for (int drive = 0; drive < 26; ++drive) {
+        if (config.drives[drive].empty()) continue;
+        text += "drive ";
+        text += static_cast<char>('A' + drive);
+        text += " = " + formatValue(config.drives[drive]) + "\n";
+    }
+    if (!config.path.empty()) text += "path = " + formatValue(config.path) + "\n";
+    for (const auto& [key, value] : config.keys) text += key + " = " + formatValue(value) + "\n";
+    return text;
+}
+
+}  // namespace dos

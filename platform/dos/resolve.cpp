@@ -1,0 +1,205 @@
+// DOS paths to host paths and back.
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/dos/directory_view.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/host_path.h"
+#include "platform/dos/machine_state.h"
+#include "platform/dos/short_name.h"
+
+namespace dos {
+namespace {
+
+std::string realHostPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) return std::string();
+    return buffer;
+}
+
+// Names a new file or directory gets on the host: upper case, cut to 8.3
+// as DOS cuts over-long names. Empty when the name is not allowed.
+std::string newHostName(const std::string& dosName) {
+    std::string upper = upperAscii(dosName);
+    size_t dot = upper.find('.');
+    std::string base = upper.substr(0, dot);
+    std::string extension = dot == std::string::npos ? std::string() : upper.substr(dot + 1);
+    if (base.size() > 8) base.resize(8);
+    if (extension.size() > 3) extension.resize(3);
+    std::string name = extension.empty() ? base : base + "." + extension;
+    return isValidShortName(name) ? name : std::string();
+}
+
+}  // namespace
+
+std::string DirectoryView::dosPrefix() const {
+    std::string prefix;
+    prefix += static_cast<char>('A' + drive);
+    prefix += ':';
+    for (const std::string& part : dosParts) prefix += "\\" + part;
+    return prefix;
+}
+
+bool DirectoryView::shows(const ListedEntry& entry) const {
+    // Too long for DOS: it could be listed but never opened.
+    if (dosPrefix().size() + 1 + entry.shortName.size() > static_cast<size_t>(maxPath - 1)) return false;
+    if (!(entry.isSymlink && entry.isDirectory)) return true;
+    // A link back to a directory on the way here, or to a host ancestor of
+    // this directory, would only repeat the tree.
+    for (const auto& [device, inode] : chain) {
+        if (device == entry.device && inode == entry.inode) return false;
+    }
+    std::string target = realHostPath(joinHostPath(hostPath, entry.hostName));
+    std::string here = realHostPath(hostPath);
+    if (target.empty() || here.empty()) return false;
+    std::string rest;
+    return !hostPathWithin(here, target, rest);
+}
+
+int DirectoryView::find(const std::string& dosName) const {
+    int index = listing->find(dosName);
+    if (index < 0 || !shows(listing->entries[static_cast<size_t>(index)])) return -1;
+    return index;
+}
+
+int openDriveRoot(int drive, DirectoryView& view) {
+    if (!isMappedDrive(drive)) return errInvalidDrive;
+    view = DirectoryView();
+    view.drive = drive;
+    view.hostPath = machineState().roots[drive];
+    if (listDirectory(view.hostPath, view.listing) != errNone) return errPathNotFound;
+    view.chain.emplace_back(view.listing->device, view.listing->inode);
+    return errNone;
+}
+
+int enterDirectory(DirectoryView& view, const ListedEntry& entry) {
+    if (!entry.isDirectory) return errPathNotFound;
+    std::string hostPath = joinHostPath(view.hostPath, entry.hostName);
+    std::shared_ptr<const Listing> listing;
+    if (listDirectory(hostPath, listing) != errNone) return errPathNotFound;
+    view.hostPath = hostPath;
+    view.dosParts.push_back(entry.shortName);
+    view.chain.emplace_back(listing->device, listing->inode);
+    view.listing = listing;
+    return errNone;
+}
+
+int walkToDirectory(const DosPath& path, size_t count, DirectoryView& view) {
+    int error = openDriveRoot(path.drive, view);
+    if (error != errNone) return error;
+    for (size_t i = 0; i < count; ++i) {
+        int index = view.find(path.parts[i]);
+        if (index < 0) return errPathNotFound;
+        const ListedEntry entry = view.listing->entries[static_cast<size_t>(index)];
+        if (enterDirectory(view, entry) != errNone) return errPathNotFound;
+    }
+    return errNone;
+}
+
+// Walks to the directory holding the last component and looks it up;
+// index stays -1 when it is not there.
+int locate(const std::string& dosPath, ResolvedPath& resolved) {
+    DosPath path;
+    int error = parseDosPath(dosPath, path);
+    if (error != errNone) return error;
+    resolved = ResolvedPath();
+    if (path.parts.empty()) {
+        error = openDriveRoot(path.drive, resolved.parent);
+        if (error != errNone) return error;
+        resolved.isRoot = true;
+        resolved.hostPath = resolved.parent.hostPath;
+        return errNone;
+    }
+    error = walkToDirectory(path, path.parts.size() - 1, resolved.parent);
+    if (error != errNone) return error;
+    resolved.lastName = path.parts.back();
+    resolved.index = resolved.parent.find(resolved.lastName);
+    if (resolved.index >= 0) resolved.hostPath = joinHostPath(resolved.parent.hostPath, resolved.entry().hostName);
+    return errNone;
+}
+
+int resolveTarget(const std::string& dosPath, ResolvedPath& resolved) {
+    int error = locate(dosPath, resolved);
+    if (error != errNone || resolved.isRoot || resolved.index >= 0) return error;
+    std::string name = newHostName(resolved.lastName);
+    if (name.empty()) return errPathNotFound;
+    DirectoryView& parent = resolved.parent;
+    if (parent.dosPrefix().size() + 1 + name.size() > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
+    resolved.hostPath = joinHostPath(parent.hostPath, name);
+    return errNone;
+}
+
+int resolveExisting(const std::string& dosPath, ResolvedPath& resolved) {
+    int error = locate(dosPath, resolved);
+    if (error != errNone) return error;
+    if (!resolved.isRoot && resolved.index < 0) return errFileNotFound;
+    return errNone;
+}
+
+int fullPath(const std::string& dosPath, std::string& absolute) {
+    DosPath path;
+    int error = parseDosPath(dosPath, path);
+    if (error != errNone) return error;
+    absolute = upperAscii(formatDosPath(path.drive, path.parts));
+    return errNone;
+}
+
+int resolvePath(const std::string& dosPath, std::string& hostPath) {
+    ResolvedPath resolved;
+    int error = resolveExisting(dosPath, resolved);
+    if (error != errNone) return error;
+    hostPath = resolved.hostPath;
+    return errNone;
+}
+
+int resolveForCreate(const std::string& dosPath, std::string& hostPath) {
+    ResolvedPath resolved;
+    int error = resolveTarget(dosPath, resolved);
+    if (error != errNone) return error;
+    hostPath = resolved.hostPath;
+    return errNone;
+}
+
+int hostToDosPath(const std::string& hostPath, std::string& dosPath) {
+    const MachineState& state = machineState();
+    if (!state.present) return errPathNotFound;
+    std::string path = normalizeHostPath(hostPath);
+    int bestDrive = -1;
+    std::string bestRest;
+    for (int drive = 0; drive < 26; ++drive) {
+        std::string rest;
+        if (state.roots[drive].empty() || !hostPathWithin(path, state.roots[drive], rest)) continue;
+        if (bestDrive < 0 || state.roots[drive].size() > state.roots[bestDrive].size()) {
+            bestDrive = drive;
+            bestRest = rest;
+        }
+    }
+    if (bestDrive < 0) return errPathNotFound;
+    DirectoryView view;
+    if (openDriveRoot(bestDrive, view) != errNone) return errPathNotFound;
+    size_t start = 0;
+    while (start < bestRest.size()) {
+        size_t end = bestRest.find('/', start);
+        if (end == std::string::npos) end = bestRest.size();
+        std::string name = bestRest.substr(start, end - start);
+        bool last = end == bestRest.size();
+        start = end + 1;
+        auto exact = view.listing->byHostName.find(name);
+        if (exact == view.listing->byHostName.end() || !view.shows(view.listing->entries[exact->second])) {
+            return errPathNotFound;
+        }
+        const ListedEntry entry = view.listing->entries[exact->second];
+        if (last) {
+            view.dosParts.push_back(entry.shortName);
+        } else if (enterDirectory(view, entry) != errNone) {
+            return errPathNotFound;
+        }
+    }
+    dosPath = formatDosPath(bestDrive, view.dosParts);
+    if (dosPath.size() > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
+    return errNone;
+}
+
+}  // namespace dos

@@ -1,0 +1,218 @@
+// 8.3 names. Host names that DOS cannot show (too long, more than one dot,
+// blanks, forbidden or non-ASCII characters, case twins) get an alias in
+// the style LONGNA~1.WAD: the first 8 - 1 - digits(N) characters of the
+// cleaned base, "~N", and up to three characters of the last extension.
+#include "platform/dos/short_name.h"
+
+#include <cstring>
+#include <set>
+
+#include "platform/dos/dos.h"
+
+namespace dos {
+namespace {
+
+constexpr size_t baseLength = 8;
+constexpr size_t extensionLength = 3;
+
+// Characters DOS refuses in names; the blank is handled separately.
+bool isForbidden(unsigned char c) {
+    return c < 0x20 || c == 0x7F || std::strchr("\"+=,;:<>[]|\\/?*.", c) != nullptr;
+}
+
+bool isNameCharacter(unsigned char c) { return c > 0x20 && c < 0x7F && !isForbidden(c); }
+
+// Upper-case characters for an alias: blanks and dots dropped, forbidden
+// characters and each non-ASCII character (one UTF-8 sequence) as "_".
+std::string cleanForAlias(const std::string& text) {
+    std::string clean;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '.') continue;
+        if (c >= 0x80) {
+            // Skip the continuation bytes of this character.
+            while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) ++i;
+            clean += '_';
+        } else if (!isNameCharacter(c)) {
+            clean += '_';
+        } else {
+            clean += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+    }
+    return clean;
+}
+
+struct AliasParts {
+    std::string base;
+    std::string extension;
+};
+
+AliasParts aliasParts(const std::string& hostName) {
+    // Leading dots (hidden host files) are not part of the name.
+    size_t start = hostName.find_first_not_of('.');
+    std::string name = start == std::string::npos ? std::string() : hostName.substr(start);
+    size_t firstDot = name.find('.');
+    size_t lastDot = name.rfind('.');
+    AliasParts parts;
+    parts.base = cleanForAlias(name.substr(0, firstDot));
+    if (lastDot != std::string::npos) parts.extension = cleanForAlias(name.substr(lastDot + 1));
+    if (parts.base.empty()) parts.base = "_";
+    if (parts.extension.size() > extensionLength) parts.extension.resize(extensionLength);
+    return parts;
+}
+
+std::string makeAlias(const AliasParts& parts, int number) {
+    std::string suffix = "~" + std::to_string(number);
+    std::string alias = parts.base.substr(0, baseLength - suffix.size()) + suffix;
+    if (!parts.extension.empty()) alias += "." + parts.extension;
+    return alias;
+}
+
+// The blank-padded name and extension fields of an 8.3 name or pattern;
+// a "*" becomes "?" up to the end of its field.
+void splitFields(const std::string& text, char name[baseLength], char extension[extensionLength]) {
+    std::memset(name, ' ', baseLength);
+    std::memset(extension, ' ', extensionLength);
+    size_t dot = text.find('.');
+    if (text == "." || text == "..") dot = std::string::npos;
+    auto fill = [](const std::string& part, char* field, size_t length) {
+        for (size_t i = 0; i < part.size() && i < length; ++i) {
+            if (part[i] == '*') {
+                for (size_t j = i; j < length; ++j) field[j] = '?';
+                return;
+            }
+            field[i] = part[i];
+        }
+    };
+    fill(text.substr(0, dot), name, baseLength);
+    if (dot != std::string::npos) fill(text.substr(dot + 1), extension, extensionLength);
+}
+
+bool sameLetter(char a, char b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return upper(a) == upper(b);
+}
+
+}  // namespace
+
+std::string upperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool isValidShortName(const std::string& hostName) {
+    size_t dot = hostName.find('.');
+    std::string base = hostName.substr(0, dot);
+    std::string extension = dot == std::string::npos ? std::string() : hostName.substr(dot + 1);
+    if (base.empty() || base.size() > baseLength || extension.size() > extensionLength) return false;
+    if (dot != std::string::npos && extension.empty()) return false;
+    for (char c : base + extension) {
+        if (!isNameCharacter(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+void AliasTable::set(const std::string& shortName, const std::string& hostName) {
+    auto previous = shortOfHost.find(hostName);
+    if (previous != shortOfHost.end()) hostOfShort.erase(previous->second);
+    auto holder = hostOfShort.find(shortName);
+    if (holder != hostOfShort.end()) shortOfHost.erase(holder->second);
+    hostOfShort[shortName] = hostName;
+    shortOfHost[hostName] = shortName;
+}
+
+bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& table,
+                      std::vector<std::string>& shortNames) {
+    bool changed = false;
+    shortNames.assign(hostNames.size(), std::string());
+    std::set<std::string> present(hostNames.begin(), hostNames.end());
+    std::set<std::string> given;  // short names held by present files
+
+    // 1. Names the table knows keep what they were given.
+    for (size_t i = 0; i < hostNames.size(); ++i) {
+        auto known = table.shortOfHost.find(hostNames[i]);
+        if (known == table.shortOfHost.end()) continue;
+        shortNames[i] = known->second;
+        given.insert(known->second);
+    }
+    // A short name of a file that is gone stays reserved for it, except
+    // against a file that really bears that name.
+    auto reservedForAbsent = [&](const std::string& shortName) {
+        auto holder = table.hostOfShort.find(shortName);
+        return holder != table.hostOfShort.end() && !present.count(holder->second);
+    };
+    // 2. Valid names already in upper case are their own short name.
+    for (size_t i = 0; i < hostNames.size(); ++i) {
+        const std::string& name = hostNames[i];
+        if (!shortNames[i].empty() || !isValidShortName(name) || upperAscii(name) != name) continue;
+        if (given.count(name)) continue;
+        if (reservedForAbsent(name)) {
+            table.set(name, name);
+            changed = true;
+        }
+        shortNames[i] = name;
+        given.insert(name);
+    }
+    // Real names of present files are never handed out as aliases.
+    std::set<std::string> taken = given;
+    for (const std::string& name : hostNames) {
+        if (isValidShortName(name)) taken.insert(upperAscii(name));
+    }
+    for (const auto& entry : table.hostOfShort) taken.insert(entry.first);
+    // 3. Valid names in another case take their upper-case form when free.
+    for (size_t i = 0; i < hostNames.size(); ++i) {
+        const std::string& name = hostNames[i];
+        if (!shortNames[i].empty() || !isValidShortName(name)) continue;
+        std::string upper = upperAscii(name);
+        if (given.count(upper) || table.hostOfShort.count(upper)) continue;
+        shortNames[i] = upper;
+        given.insert(upper);
+        table.set(upper, name);
+        changed = true;
+    }
+    // 4. Everything else gets an alias with the lowest free number. The
+    // search for a free number resumes where the last one of the same
+    // stem stopped, so a directory of thousands of similar names stays fast
+    // (names alike in their first seven characters get the same aliases).
+    std::map<std::string, int> nextNumber;
+    for (size_t i = 0; i < hostNames.size(); ++i) {
+        if (!shortNames[i].empty()) continue;
+        AliasParts parts = aliasParts(hostNames[i]);
+        int& number = nextNumber[parts.base.substr(0, baseLength - 1) + "." + parts.extension];
+        if (number == 0) number = 1;
+        std::string alias;
+        for (; number < 1000000; ++number) {
+            alias = makeAlias(parts, number);
+            if (!taken.count(alias)) break;
+        }
+        shortNames[i] = alias;
+        taken.insert(alias);
+        given.insert(alias);
+        table.set(alias, hostNames[i]);
+        changed = true;
+    }
+    return changed;
+}
+
+bool wildcardMatchName(const std::string& pattern, const std::string& name) {
+    char patternName[baseLength], patternExtension[extensionLength];
+    char nameName[baseLength], nameExtension[extensionLength];
+    splitFields(pattern, patternName, patternExtension);
+    splitFields(name, nameName, nameExtension);
+    for (size_t i = 0; i < baseLength; ++i) {
+        if (patternName[i] != '?' && !sameLetter(patternName[i], nameName[i])) return false;
+    }
+    for (size_t i = 0; i < extensionLength; ++i) {
+        if (patternExtension[i] != '?' && !sameLetter(patternExtension[i], nameExtension[i])) return false;
+    }
+    return true;
+}
+
+bool wildcardMatch(const char* pattern, const char* name) {
+    if (pattern == nullptr || name == nullptr) return false;
+    return wildcardMatchName(pattern, name);
+}
+
+}  // namespace dos

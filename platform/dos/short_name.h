@@ -1,0 +1,42 @@
+// DOS 8.3 names of host files: which host names are valid 8.3 names, the
+// stable short names given to the others, and DOS wildcard matching.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// ASCII letters in upper case; every other byte unchanged.
+std::string upperAscii(std::string text);
+
+// True when `hostName` is a valid DOS 8.3 name in some letter case: a base
+// of 1 to 8 characters, optionally a dot and an extension of 1 to 3, only
+// printable ASCII characters DOS allows in names.
+bool isValidShortName(const std::string& hostName);
+
+// The short names already given in one host directory, in both directions.
+struct AliasTable {
+    std::map<std::string, std::string> hostOfShort;  // short name -> host name
+    std::map<std::string, std::string> shortOfHost;  // host name -> short name
+
+    void set(const std::string& shortName, const std::string& hostName);
+};
+
+// Gives each host name of one directory its short name (same order as
+// `hostNames`, which must be sorted). Names the table already knows keep
+// their short name. Valid 8.3 names written in upper case are their own
+// short name unless the table gave it to another present file. Any other
+// name gets the upper-case form when it is a free valid 8.3 name, else an
+// alias BASE~N.EXT with the lowest free N; both are recorded in `table` so
+// that they never move to another file. Returns true when `table` changed.
+bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& table,
+                      std::vector<std::string>& shortNames);
+
+// DOS wildcard match of an 8.3 name against a pattern: name and extension
+// are separate blank-padded fields; "*" fills the rest of its field, "?"
+// matches any character including the padding; letter case is ignored.
+bool wildcardMatchName(const std::string& pattern, const std::string& name);
+
+}  // namespace dos
