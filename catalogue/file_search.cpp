@@ -1,0 +1,109 @@
+#include "catalogue/file_search.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+// Longest DOS path without its terminating zero.
+constexpr size_t longestPath = dos::maxPath - 1;
+
+void copyText(char* target, size_t size, const char* text) {
+    std::snprintf(target, size, "%s", text);
+}
+
+}  // namespace
+
+int16_t TFileSearch::search(const char* directory, const char* pattern) {
+    std::string path = directory;
+    if (path.empty() || path.back() != '\\') path += '\\';
+    path += pattern;
+
+    int16_t count = 0;
+    dos::FindData found;
+    // Attribute 0: ordinary files only.
+    for (int rc = dos::findFirst(path, 0, found); rc == 0; rc = dos::findNext(found)) {
+        if (found.attrib & dos::attrDirectory) continue;
+        if (count < INT16_MAX) ++count;
+        if (onFile(directory, found) == -1) return -1;
+    }
+    return count;
+}
+
+int16_t TFileSearch::onFile(const char*, const dos::FindData&) { return 0; }
+
+int16_t TDirSearch::search(const char* directory, const char* pattern) {
+    std::string dir = directory;
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    if (dir.size() > longestPath) return 0;
+
+    onDirectory(dir.c_str());
+    if (TFileSearch::search(dir.c_str(), pattern) == -1) return -1;
+
+    dos::FindData found;
+    for (int rc = dos::findFirst(dir + "\\*.*", dos::attrDirectory, found); rc == 0;
+         rc = dos::findNext(found)) {
+        // "." and ".." would walk in circles; hidden directories are the
+        // user's own business and stay out of every search.
+        if (!(found.attrib & dos::attrDirectory) || (found.attrib & dos::attrHidden) ||
+            found.name[0] == '.')
+            continue;
+        std::string subdirectory = dir + '\\' + found.name;
+        if (subdirectory.size() > longestPath) continue;
+        if (TDirSearch::search(subdirectory.c_str(), pattern) == -1) return -1;
+    }
+    return 0;
+}
+
+void TDirSearch::onDirectory(const char*) {}
+
+TDriveSearch::TDriveSearch(const char* rootDir) {
+    copyText(this->rootDir, sizeof this->rootDir, rootDir != nullptr && *rootDir ? rootDir : "\\");
+}
+
+int16_t TDriveSearch::search(const char* drives, const char* pattern) {
+    // " :" and the root directory; the drive letter goes in front.
+    std::string start = std::string(" :") + rootDir;
+    for (const char* d = drives; *d; ++d) {
+        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*d)));
+        if ((driveFlags & skipFloppies) && (letter == 'A' || letter == 'B')) continue;
+        start[0] = letter;
+        onDrive(letter);
+        if (TDirSearch::search(start.c_str(), pattern) == -1) return -1;
+    }
+    return 0;
+}
+
+void TDriveSearch::onDrive(char) {}
+
+void showScanningDrive(CatalogueView* view, char letter) {
+    if (view == nullptr) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "Scanning Drive:  %c", letter);
+    view->setPwadDetail(text, CatalogueView::dirLine);
+}
+
+TAutoSearch::TAutoSearch(const char* targetName, CatalogueView* view, const char* rootDir)
+    : TDriveSearch(rootDir), targetName(targetName), view(view) {
+    driveFlags = skipFloppies;
+}
+
+int16_t TAutoSearch::search(const char* drives, const char*) {
+    foundDir[0] = '\0';
+    return TDriveSearch::search(drives, targetName);
+}
+
+int16_t TAutoSearch::onFile(const char* directory, const dos::FindData& file) {
+    if (strcasecmp(file.name, targetName) != 0) return 0;
+    copyText(foundDir, sizeof foundDir, directory);
+    return -1;
+}
+
+void TAutoSearch::onDirectory(const char* directory) {
+    if (view != nullptr) view->setPwadDetail(directory, CatalogueView::infoLine);
+}
+
+void TAutoSearch::onDrive(char letter) { showScanningDrive(view, letter); }

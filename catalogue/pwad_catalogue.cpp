@@ -1,0 +1,161 @@
+#include "catalogue/pwad_catalogue.h"
+
+#include <cstring>
+#include <new>
+
+#include "catalogue/pwad_search.h"
+#include "fileio/buffered_file_io.h"
+
+std::vector<std::string> pwadDirs;
+int16_t pwadDirCount = 0;
+PwadEntry* pwadCatalogue = nullptr;
+int16_t pwadCount = 0;
+
+const char* const noPwadsMessage = "No PWAD files were found on the requested drive(s).";
+const char* const corruptListMessage =
+    "PWAD list file is corrupted.  Select File/Refresh and rebuild.";
+
+void freeCatalogue() {
+    while (pwadCatalogue != nullptr) {
+        PwadEntry* entry = pwadCatalogue;
+        pwadCatalogue = entry->next;
+        while (entry->maps != nullptr) {
+            PwadMapEntry* map = entry->maps;
+            entry->maps = map->next;
+            delete map;
+        }
+        delete entry;
+    }
+    pwadCount = 0;
+    pwadDirs.clear();
+    pwadDirCount = 0;
+}
+
+namespace {
+
+enum class LineResult { ok, corrupt, stop };
+
+// Reads the lines of an open list into the catalogue.
+class ListReader {
+public:
+    LineResult take(char* line) {
+        switch (classifyListLine(line)) {
+        case lineDirectory:
+            if (pwadDirCount >= pwadDirLimit) return LineResult::corrupt;
+            pwadDirs.emplace_back(line);
+            ++pwadDirCount;
+            return LineResult::ok;
+        case lineMap:
+            if (pwadDirCount == 0 || current == nullptr) return LineResult::corrupt;
+            return takeMap(line);
+        case linePwad:
+            if (pwadDirCount == 0) return LineResult::corrupt;
+            return takePwad(line);
+        }
+        return LineResult::corrupt;
+    }
+
+private:
+    LineResult takeMap(const char* line) {
+        MapLine parsed;
+        if (!parseMapLine(line, parsed)) return LineResult::corrupt;
+        PwadMapEntry* map = new (std::nothrow) PwadMapEntry;
+        if (map == nullptr) return LineResult::stop;
+        map->mapSize = parsed.mapSize;
+        std::memcpy(map->name, parsed.name, sizeof map->name);
+        (lastMap ? lastMap->next : current->maps) = map;
+        lastMap = map;
+        return LineResult::ok;
+    }
+
+    LineResult takePwad(const char* line) {
+        // The 1001st PWAD is not read; the 1000th keeps its maps.
+        if (pwadCount >= pwadLimit) return LineResult::stop;
+        PwadLine parsed;
+        if (!parsePwadLine(line, parsed)) return LineResult::corrupt;
+        PwadEntry* entry = new (std::nothrow) PwadEntry;
+        if (entry == nullptr) return LineResult::stop;
+        entry->dirIndex = static_cast<int16_t>(pwadDirCount - 1);
+        entry->fileDate = parsed.fileDate;
+        entry->fileTime = parsed.fileTime;
+        entry->fileSize = parsed.fileSize;
+        std::memcpy(entry->name, parsed.name, sizeof entry->name);
+        (current ? current->next : pwadCatalogue) = entry;
+        current = entry;
+        lastMap = nullptr;
+        ++pwadCount;
+        return LineResult::ok;
+    }
+
+    PwadEntry* current = nullptr;
+    PwadMapEntry* lastMap = nullptr;
+};
+
+}  // namespace
+
+int16_t loadCatalogue(CatalogueView* view) {
+    freeCatalogue();
+    BufferedFileIO list;
+    list.stripCR = 1;
+    if (!list.open("PWAD.LST", BasicFileIO::modeReadWrite)) {
+        if (view != nullptr) view->showInformation(noPwadsMessage);
+        return 0;
+    }
+
+    ListReader reader;
+    // One character more than the longest line with its line feed shows a
+    // line that is too long.
+    char line[listLineMax + 3];
+    while (list.getLine(line, sizeof line) != nullptr) {
+        size_t length = std::strlen(line);
+        if (length > 0 && line[length - 1] == '\n') {
+            line[--length] = '\0';
+        }
+        LineResult result = length > size_t(listLineMax) ? LineResult::corrupt : reader.take(line);
+        if (result == LineResult::stop) break;
+        if (result == LineResult::corrupt) {
+            if (view != nullptr) view->showInformation(corruptListMessage);
+            break;
+        }
+    }
+    if (list.handle != -1) list.close();
+    return pwadCount;
+}
+
+PwadEntry* findPwad(const char* name) {
+    for (PwadEntry* entry = pwadCatalogue; entry != nullptr; entry = entry->next)
+        if (entry->name == name) return entry;
+    return nullptr;
+}
+
+PwadEntry* findPwadNamed(const char* name) {
+    for (PwadEntry* entry = pwadCatalogue; entry != nullptr; entry = entry->next)
+        if (std::strcmp(entry->name, name) == 0) return entry;
+    return nullptr;
+}
+
+PwadMapEntry* findMap(const char* pwadName, const char* mapName) {
+    PwadEntry* entry = findPwad(pwadName);
+    if (entry == nullptr) return nullptr;
+    size_t compared = mapName[0] == 'E' ? 4 : 5;
+    for (PwadMapEntry* map = entry->maps; map != nullptr; map = map->next)
+        if (std::strncmp(map->name, mapName, compared) == 0) return map;
+    return nullptr;
+}
+
+const char* pwadDirectory(const PwadEntry& entry) {
+    if (entry.dirIndex < 0 || entry.dirIndex >= pwadDirCount) return "";
+    return pwadDirs[size_t(entry.dirIndex)].c_str();
+}
+
+std::string pwadFullPath(const PwadEntry& entry) {
+    return std::string(pwadDirectory(entry)) + '\\' + entry.name + ".WAD";
+}
+
+int16_t rescanCatalogue(int16_t game, const char* drives, const char* rootDir,
+                        CatalogueView* view) {
+    TPwadSearch scan(game, view, rootDir);
+    int16_t found = scan.search(drives, "*.WAD");
+    loadCatalogue(view);
+    return found;
+}

@@ -1,0 +1,115 @@
+#include "catalogue/pwad_list_format.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "catalogue/dos_date_text.h"
+
+namespace {
+
+struct Word {
+    const char* start = nullptr;
+    size_t length = 0;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The next blank-separated word at or after `cursor`; length 0 at the end.
+Word nextWord(const char*& cursor) {
+    while (isBlank(*cursor)) ++cursor;
+    Word word{cursor, 0};
+    while (*cursor && !isBlank(*cursor)) ++cursor;
+    word.length = size_t(cursor - word.start);
+    return word;
+}
+
+// A 32-bit decimal number: -2147483648 to 4294967295 (sizes written by
+// older lists as signed values read back to the same bits).
+bool parseSize(Word word, uint32_t& value) {
+    if (word.length == 0 || word.length > 11) return false;
+    const char* p = word.start;
+    const char* end = word.start + word.length;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    if (p == end) return false;
+    int64_t number = 0;
+    for (; p < end; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        number = number * 10 + (*p - '0');
+    }
+    if (negative) number = -number;
+    if (number < INT32_MIN || number > int64_t(UINT32_MAX)) return false;
+    value = static_cast<uint32_t>(number);
+    return true;
+}
+
+// Copies a word into a name field of `max` characters; false when it does
+// not fit or is empty.
+bool copyName(Word word, char* name, size_t max) {
+    if (word.length == 0 || word.length > max) return false;
+    std::memcpy(name, word.start, word.length);
+    name[word.length] = '\0';
+    return true;
+}
+
+}  // namespace
+
+ListLineKind classifyListLine(const char* line) {
+    if (line[0] != '\0' && line[1] == ':') return lineDirectory;
+    if (line[0] == '>') return lineMap;
+    return linePwad;
+}
+
+void appendDirectoryLine(std::string& out, const char* directory) {
+    out += directory;
+    out += "\r\n";
+}
+
+void appendPwadLine(std::string& out, const char* name, uint32_t fileSize, uint16_t date,
+                    uint16_t time) {
+    char dateText[dosDateTextSize];
+    char timeText[dosTimeTextSize];
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %lu %s %s\r\n", name, static_cast<unsigned long>(fileSize),
+                  formatDosDate(date, dateText), formatDosTime(time, timeText));
+    out += line;
+}
+
+void appendMapLine(std::string& out, const char* mapName, int32_t mapSize) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%c%s %ld\r\n", '>', mapName, static_cast<long>(mapSize));
+    out += line;
+}
+
+bool parsePwadLine(const char* line, PwadLine& out) {
+    const char* cursor = line;
+    Word name = nextWord(cursor);
+    Word size = nextWord(cursor);
+    Word date = nextWord(cursor);
+    Word time = nextWord(cursor);
+    if (!copyName(name, out.name, pwadNameMax) || !parseSize(size, out.fileSize) ||
+        date.length == 0 || time.length == 0)
+        return false;
+    // Dates and times are short; longer words are cut, as the parsers only
+    // look at their first characters.
+    char dateText[dosDateTextSize] = {};
+    char timeText[dosTimeTextSize + 4] = {};
+    std::memcpy(dateText, date.start, date.length < sizeof dateText ? date.length : sizeof dateText - 1);
+    std::memcpy(timeText, time.start, time.length < sizeof timeText ? time.length : sizeof timeText - 1);
+    out.fileDate = parseDosDate(dateText);
+    out.fileTime = parseDosTime(timeText);
+    return true;
+}
+
+bool parseMapLine(const char* line, MapLine& out) {
+    if (line[0] != '>') return false;
+    const char* cursor = line + 1;
+    // The name follows the ">" directly.
+    if (isBlank(*cursor)) return false;
+    Word name = nextWord(cursor);
+    Word size = nextWord(cursor);
+    uint32_t value = 0;
+    if (!copyName(name, out.name, mapNameMax) || !parseSize(size, value)) return false;
+    out.mapSize = static_cast<int32_t>(value);
+    return true;
+}

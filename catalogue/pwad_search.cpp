@@ -1,0 +1,137 @@
+#include "catalogue/pwad_search.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "catalogue/pwad_list_format.h"
+
+namespace {
+
+// Lines are collected and written in blocks of about this size.
+constexpr size_t writeBlock = 16384;
+
+}  // namespace
+
+TPwadSearch::TPwadSearch(int16_t game, CatalogueView* view, const char* rootDir)
+    : TDriveSearch(rootDir), game(game), view(view) {
+    driveFlags = skipFloppies;
+}
+
+TPwadSearch::~TPwadSearch() {
+    if (listFile.handle != -1) listFile.close();
+}
+
+void TPwadSearch::failList() {
+    listError = listFile.errorCode;
+    listFile.errorText(listErrorText);
+    if (listFile.handle != -1) listFile.close();
+    dos::remove(tempName);
+    pending.clear();
+}
+
+bool TPwadSearch::flushPending() {
+    size_t done = 0;
+    while (done < pending.size()) {
+        size_t chunk = pending.size() - done;
+        if (chunk > size_t(BasicFileIO::hugeChunk)) chunk = BasicFileIO::hugeChunk;
+        int16_t written = listFile.write(pending.data() + done, static_cast<uint16_t>(chunk));
+        if (written != static_cast<int16_t>(chunk)) {
+            // A short write is a full disk.
+            if (written >= 0) listFile.setError(dos::errDiskFull);
+            failList();
+            return false;
+        }
+        done += chunk;
+    }
+    pending.clear();
+    return true;
+}
+
+int16_t TPwadSearch::search(const char* drives, const char* pattern) {
+    listName = "PWAD.LST";
+    foundCount = 0;
+    lastDir[0] = '\0';
+    listError = 0;
+    listErrorText[0] = '\0';
+    pending.clear();
+    if (!listFile.open(tempName, BasicFileIO::modeCreate, BasicFileIO::permReadWrite)) {
+        listError = listFile.errorCode;
+        listFile.errorText(listErrorText);
+        return 0;
+    }
+
+    wad = std::make_unique<WadFileIO>("PWAD");
+    TDriveSearch::search(drives, pattern);
+    wad.reset();
+    if (listFile.handle == -1) return -1;  // a write failed: the old list stays
+
+    if (foundCount == 0 && view != nullptr) {
+        view->setPwadDetail("No PWADs found!", CatalogueView::dirLine);
+        view->setPwadDetail("Refresh PWAD list using other drives...", CatalogueView::infoLine);
+    }
+    if (!flushPending()) return -1;
+
+    if (foundCount == 0) {
+        listFile.close();
+        dos::remove(tempName);
+        dos::remove(listName);
+        return 0;
+    }
+    // The data reaches the disk before the old list goes.
+    dos::commit(listFile.handle);
+    listFile.close();
+    int rc = dos::replace(tempName, listName);
+    if (rc != 0) {
+        listFile.setError(static_cast<int16_t>(rc));
+        failList();
+        return -1;
+    }
+    return foundCount;
+}
+
+int16_t TPwadSearch::onFile(const char* directory, const dos::FindData& file) {
+    if (listFile.handle == -1) return -1;
+    if (file.size == 0) return 0;
+    if (strcasecmp(file.name, "ZORBIN.WAD") == 0) return 0;
+    // The list stores the name without ".WAD" and rebuilds the path from
+    // it, so only files named *.WAD can be listed.
+    size_t nameLength = std::strlen(file.name);
+    if (nameLength < 5 || nameLength - 4 > size_t(pwadNameMax) ||
+        strcasecmp(file.name + nameLength - 4, ".WAD") != 0) return 0;
+
+    char path[dos::maxPath + 16];
+    std::snprintf(path, sizeof path, "%s\\%s", directory, file.name);
+    if (!wad->openWad(path, BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) return 0;
+    wad->close();
+
+    WadMap* maps = wad->scanMaps(game);
+    if (maps == nullptr) return 0;
+
+    if (std::strcmp(directory, lastDir) != 0) {
+        appendDirectoryLine(pending, directory);
+        std::snprintf(lastDir, sizeof lastDir, "%s", directory);
+    }
+    char name[pwadNameMax + 1] = {};
+    std::memcpy(name, file.name, nameLength - 4);
+    appendPwadLine(pending, name, file.size, file.date, file.time);
+    for (WadMap* map = maps; map != nullptr; map = map->next)
+        appendMapLine(pending, map->name, map->totalSize);
+    wad->freeMaps();
+
+    if (pending.size() >= writeBlock && !flushPending()) return -1;
+
+    if (foundCount < INT16_MAX) ++foundCount;
+    if (view != nullptr) {
+        char text[32];
+        std::snprintf(text, sizeof text, "PWADs Found: %d", foundCount);
+        view->setPwadDetail(text, CatalogueView::dirLine);
+    }
+    return 0;
+}
+
+void TPwadSearch::onDirectory(const char* directory) {
+    if (view != nullptr) view->setPwadDetail(directory, CatalogueView::infoLine);
+}
+
+void TPwadSearch::onDrive(char letter) { showScanningDrive(view, letter); }

@@ -1,0 +1,188 @@
+#include "catalogue/wad_file_io.h"
+
+#include <cstring>
+#include <new>
+
+const char* const wadLumpNames[wadLumpKindCount] = {
+    "USERDEF", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+    "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP",
+};
+
+namespace {
+
+// The ten four-character codes of the map lumps, packed as the first four
+// bytes of a name read as one 32-bit value; index + 1 is the lump kind.
+constexpr const char lumpCodes[] = "THINLINESIDEVERTSEGSSSECNODESECTREJEBLOC";
+constexpr int lumpCodeCount = 10;
+
+uint32_t firstFour(const char* bytes) {
+    uint32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+int32_t readInt32(const unsigned char* bytes) {
+    uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                     uint32_t(bytes[3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int16_t wadLumpKind(const char* name8) {
+    uint32_t code = firstFour(name8);
+    for (int i = 0; i < lumpCodeCount; ++i) {
+        if (code == firstFour(lumpCodes + 4 * i)) return static_cast<int16_t>(i + 1);
+    }
+    return lumpUserDef;
+}
+
+WadMarker wadMarkerOf(const char* name8, int16_t game) {
+    int16_t markerGame;
+    if (name8[0] == 'M' && name8[1] == 'A' && name8[2] == 'P') markerGame = gameDoom2;
+    else if (name8[0] == 'E' && name8[2] == 'M') markerGame = gameDoom;
+    else return markerNone;
+    return markerGame == game ? markerThisGame : markerOtherGame;
+}
+
+WadFileIO::WadFileIO(const char* expectedId) : expectedId(expectedId) {
+    if (!reserveDirectory(initialDirectorySize)) setError(fileErrNoMemory);
+}
+
+WadFileIO::~WadFileIO() {
+    freeMaps();
+    delete[] directory;
+}
+
+void WadFileIO::close() { BasicFileIO::close(); }
+
+const char* WadFileIO::className() { return "WadFileIO"; }
+
+bool WadFileIO::reserveDirectory(int32_t bytes) {
+    if (directory != nullptr && bytes <= directoryCapacity) return true;
+    unsigned char* larger = new (std::nothrow) unsigned char[bytes];
+    if (larger == nullptr) return false;
+    delete[] directory;
+    directory = larger;
+    directoryCapacity = bytes;
+    return true;
+}
+
+int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) {
+    loadedEntries = 0;
+    fileLength = 0;
+    if (directory == nullptr) return 0;
+    if (!open(path, mode, permission)) return 0;
+
+    int32_t length = seek(0, seekEnd);
+    unsigned char raw[headerSize];
+    if (length < headerSize || seek(0, seekStart) != 0 || read(raw, headerSize) != headerSize) {
+        close();
+        return 0;
+    }
+    std::memcpy(header.identification, raw, 4);
+    header.lumpCount = readInt32(raw + 4);
+    header.directoryOffset = readInt32(raw + 8);
+    if (std::memcmp(header.identification, expectedId, 4) != 0) {
+        close();
+        return 0;
+    }
+
+    // The header must describe a directory that lies inside the file: a
+    // damaged count or offset would otherwise size a read past the buffer.
+    int64_t directoryEnd = int64_t(header.directoryOffset) + int64_t(header.lumpCount) * entrySize;
+    if (header.lumpCount < 0 || header.directoryOffset < 0 || directoryEnd > length) {
+        close();
+        return 0;
+    }
+    int32_t directoryBytes = header.lumpCount * entrySize;
+    if (!reserveDirectory(directoryBytes)) {
+        close();
+        setError(fileErrNoMemory);
+        return 0;
+    }
+    if (directoryBytes > 0) {
+        if (seek(header.directoryOffset, seekStart) != header.directoryOffset ||
+            readHuge(directory, directoryBytes) != directoryBytes) {
+            close();
+            return 0;
+        }
+    }
+    fileLength = length;
+    loadedEntries = header.lumpCount;
+    return 1;
+}
+
+WadEntry WadFileIO::entry(int32_t index) const {
+    WadEntry decoded;
+    if (index < 0 || index >= loadedEntries) return decoded;
+    const unsigned char* raw = directory + int64_t(index) * entrySize;
+    decoded.filePosition = readInt32(raw);
+    decoded.size = readInt32(raw + 4);
+    std::memcpy(decoded.name, raw + 8, 8);
+    return decoded;
+}
+
+WadMap* WadFileIO::scanMaps(int16_t game) {
+    freeMaps();
+    WadMap* last = nullptr;
+    WadLump* lastLump = nullptr;
+    bool insideMap = false;
+
+    for (int32_t i = 0; i < loadedEntries; ++i) {
+        const unsigned char* raw = directory + int64_t(i) * entrySize;
+        const char* name = reinterpret_cast<const char*>(raw + 8);
+        WadMarker marker = wadMarkerOf(name, game);
+
+        if (insideMap) {
+            int16_t kind = wadLumpKind(name);
+            if (kind != lumpUserDef) {
+                int32_t size = readInt32(raw + 4);
+                // Sizes come from the file: add without signed overflow.
+                last->totalSize = static_cast<int32_t>(uint32_t(last->totalSize) + uint32_t(size));
+                if (collectLumps) {
+                    WadLump* lump = new (std::nothrow) WadLump;
+                    if (lump == nullptr) break;
+                    lump->kind = kind;
+                    lump->filePosition = readInt32(raw);
+                    lump->size = size;
+                    (lastLump ? lastLump->next : last->lumps) = lump;
+                    lastLump = lump;
+                }
+                continue;
+            }
+            if (marker != markerThisGame) break;
+        } else if (marker == markerOtherGame) {
+            freeMaps();
+            return nullptr;
+        } else if (marker == markerNone) {
+            continue;
+        }
+
+        // A marker of this game starts a new map.
+        WadMap* map = new (std::nothrow) WadMap;
+        if (map == nullptr) break;
+        // The name field holds 5 characters; a longer marker name is cut.
+        size_t nameLength = strnlen(name, 8);
+        if (nameLength > sizeof map->name - 1) nameLength = sizeof map->name - 1;
+        std::memcpy(map->name, name, nameLength);
+        (last ? last->next : maps) = map;
+        last = map;
+        lastLump = nullptr;
+        insideMap = true;
+    }
+    return maps;
+}
+
+void WadFileIO::freeMaps() {
+    while (maps != nullptr) {
+        WadMap* map = maps;
+        maps = map->next;
+        while (map->lumps != nullptr) {
+            WadLump* lump = map->lumps;
+            map->lumps = lump->next;
+            delete lump;
+        }
+        delete map;
+    }
+}
