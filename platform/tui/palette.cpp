@@ -1,0 +1,60 @@
+#include "platform/tui/palette.h"
+
+namespace tui {
+
+TPalette::TPalette(const char* data, size_t length) {
+    for (size_t i = 0; i < length; ++i) entries.push_back(static_cast<uint8_t>(data[i]));
+}
+
+uint8_t TPalette::operator[](size_t index) const {
+    if (index == 0 || index > entries.size()) return 0;
+    return entries[index - 1];
+}
+
+namespace {
+
+// Attributes are background << 4 | foreground, DOS colour numbers:
+// 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 light grey,
+// 8..15 their bright forms (8 dark grey, 14 yellow, 15 white).
+const TPalette appColor = {
+    // 1: desktop: blue shade on light grey
+    0x71,
+    // 2..7: menus and status line: black on grey, red shortcut letters,
+    // selection black on green, disabled dark grey
+    0x70, 0x78, 0x74, 0x20, 0x28, 0x24,
+    // 8..15: blue window
+    0x17, 0x1F, 0x1A, 0x31, 0x31, 0x1E, 0x71, 0x1F,
+    // 16..23: cyan window
+    0x37, 0x3F, 0x3A, 0x13, 0x13, 0x3E, 0x21, 0x3F,
+    // 24..31: gray window
+    0x70, 0x7F, 0x7A, 0x13, 0x13, 0x70, 0x7F, 0x7E,
+    // 32..63: gray dialog
+    0x70, 0x7F, 0x7A,        // frame passive, active (bright white), icons
+    0x31, 0x31,              // scroll bar: blue on cyan
+    0x70,                    // static text
+    0x70, 0x7F, 0x7E,        // label, focused label, label shortcut (yellow)
+    0x20, 0x2B, 0x2F, 0x78, 0x24, 0x70,  // buttons: normal, default, focused,
+                                         // disabled, shortcut (red), shadow
+    0x30, 0x3F, 0x3E,        // clusters: black on cyan, focused item, shortcut
+    0x1F, 0x2F, 0x1A,        // input line, selected text, arrows
+    0x20, 0x72,              // history arrow and sides
+    0x31, 0x31,              // history scroll bar
+    0x30, 0x2F, 0x3E, 0x31,  // list: normal, focused, selected, divider
+    0x13,                    // information pane
+    0x38,                    // cluster disabled item
+    0x00,                    // reserved
+    // 64..95: blue dialog
+    0x17, 0x1F, 0x1A, 0x71, 0x71, 0x1E, 0x17, 0x1F, 0x1E, 0x20, 0x2B, 0x2F, 0x78, 0x24, 0x10,
+    0x30, 0x3F, 0x3E, 0x70, 0x2F, 0x7A, 0x20, 0x12, 0x31, 0x31, 0x30, 0x2F, 0x3E, 0x31, 0x13,
+    0x38, 0x00,
+    // 96..127: cyan dialog
+    0x37, 0x3F, 0x3A, 0x13, 0x13, 0x3E, 0x30, 0x3F, 0x3E, 0x20, 0x2B, 0x2F, 0x78, 0x24, 0x30,
+    0x70, 0x7F, 0x7E, 0x1F, 0x2F, 0x1A, 0x20, 0x32, 0x31, 0x71, 0x70, 0x2F, 0x7E, 0x71, 0x13,
+    0x78, 0x00,
+};
+
+}  // namespace
+
+const TPalette& colorAppPalette() { return appColor; }
+
+}  // namespace tui

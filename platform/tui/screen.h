@@ -1,0 +1,75 @@
+// The screen: a buffer of cells that the view tree paints, and the backend
+// that shows it and delivers input (the terminal, or an in-memory screen in
+// tests).
+//
+// Painting is deferred: TView::drawView() marks the screen dirty, and the
+// next flush() (before the event loop waits for input, or called directly)
+// repaints the whole tree from the root view into the buffer and hands it
+// to the backend, which writes only the cells that changed.
+#pragma once
+
+#include <vector>
+
+#include "platform/tui/event.h"
+#include "platform/tui/geometry.h"
+#include "platform/tui/screen_cell.h"
+
+namespace tui {
+
+class TView;
+
+class TScreenBackend {
+public:
+    virtual ~TScreenBackend() = default;
+    // Width and height in cells.
+    virtual TPoint size() const = 0;
+    // Shows the buffer (width x height cells, row by row) and the cursor
+    // (cursorVisible false hides it).
+    virtual void show(const std::vector<TScreenCell>& cells, TPoint size, TPoint cursor,
+                      bool cursorVisible, bool insertCursor) = 0;
+    // Takes one input event that is already waiting; false when there is none.
+    virtual bool pollEvent(TEvent& event) = 0;
+    // Waits until input may be there, at most timeoutMs milliseconds.
+    virtual void waitForInput(int timeoutMs) = 0;
+    // Holds still for a moment of visual feedback (a pressed button).
+    virtual void pause(int ms) = 0;
+    // True when no input will come any more (a script that ran out or was
+    // stopped): modal loops then end with cmCancel.
+    virtual bool inputEnded() const { return false; }
+    // True once after the screen changed size; size() gives the new size.
+    virtual bool takeResize() { return false; }
+};
+
+class TScreen {
+public:
+    // Makes `backend` the process's screen (not owned; nullptr removes it)
+    // and sizes the buffer to it.
+    static void install(TScreenBackend* backend);
+    static TScreenBackend* backend();
+
+    // The view painted from (the application; tests may set a group).
+    static void setRoot(TView* root);
+    static TView* root();
+
+    static int width();
+    static int height();
+    static TPoint size();
+    // Resizes the buffer (the terminal changed size).
+    static void resize(TPoint newSize);
+
+    static void invalidate();
+    static bool dirty();
+    // Repaints the buffer from the root when dirty.
+    static void paint();
+    // Repaints when dirty and shows the buffer.
+    static void flush();
+    // flush(), then the backend's pause.
+    static void pause(int ms);
+
+    // Cells in screen coordinates; reads outside the screen give a blank.
+    static TScreenCell cell(int x, int y);
+    static void setCell(int x, int y, TScreenCell c);
+    static const std::vector<TScreenCell>& cells();
+};
+
+}  // namespace tui
