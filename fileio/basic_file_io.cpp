@@ -133,7 +133,7 @@ int32_t BasicFileIO::readHuge(void* buffer, int32_t count) {
         int32_t chunk = count - total < hugeChunk ? count - total : hugeChunk;
         int16_t got = read(work.get(), static_cast<uint16_t>(chunk));
         if (got == -1) return -1;
-        std::memcpy(target + total, work.get(), static_cast<size_t>(got));
+        if (got > 0) std::memcpy(target + total, work.get(), static_cast<size_t>(got));
         total += got;
         if (got < chunk) break;
     }

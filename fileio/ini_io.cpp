@@ -17,7 +17,7 @@ std::string_view orEmpty(const char* s) {
 // Copies at most `max` characters of `source` and a terminator into `out`.
 int16_t copyLimited(char* out, std::string_view source, int16_t max) {
     size_t n = max < 0 ? 0 : std::min(source.size(), static_cast<size_t>(max));
-    std::memcpy(out, source.data(), n);
+    if (n > 0) std::memcpy(out, source.data(), n);
     out[n] = '\0';
     return static_cast<int16_t>(n);
 }
