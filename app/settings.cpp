@@ -55,7 +55,8 @@ constexpr SettingInfo integer(const char* section, const char* key, void* (*fiel
 
 constexpr SettingInfo boolean(const char* section, const char* key, void* (*field)(Settings&),
                               int16_t size, int16_t def) {
-    return {section, key, SettingKind::boolean, size, nullptr, def, 0, 1, SettingForm::plain, field};
+    return {section, key, SettingKind::boolean, size, nullptr, def, 0, 1, SettingForm::plain,
+            field};
 }
 
 constexpr SettingInfo text(const char* section, const char* key, void* (*field)(Settings&),
@@ -100,7 +101,8 @@ constexpr std::array<SettingInfo, settingCount> table = [] {
 
     t[idCurOppName] = text(phoneBook, "CurOppName", FIELD(CurOppName), "Nobody");
     t[idCurOppPhone] = text(phoneBook, "CurOppPhone", FIELD(CurOppPhone), "555-5555");
-    t[idCurOppRating] = integer(phoneBook, "CurOppRating", FIELD(CurOppRating), 0, 0, ratingCount - 1);
+    t[idCurOppRating] =
+        integer(phoneBook, "CurOppRating", FIELD(CurOppRating), 0, 0, ratingCount - 1);
     t[idRating1] = text(phoneBook, "OpponentRating1", FIELD(OpponentRating[0]),
                         "This guy needs weapons that don't exist.");
     t[idRating2] = text(phoneBook, "OpponentRating2", FIELD(OpponentRating[1]),
@@ -155,7 +157,8 @@ constexpr std::array<SettingInfo, settingCount> table = [] {
     t[idEditorExe] = text(doomEditor, "EditorExe", FIELD(editor.EditorExe), "DMAPEDIT.EXE");
     t[idDisableEdRunDlg] =
         boolean(doomEditor, "DisableEdRunDlg", FIELD(editorRun.DisableEdRunDlg), 0);
-    t[idAdditionalParams] = text(doomEditor, "AdditionalParams", FIELD(editor.AdditionalParams), "");
+    t[idAdditionalParams] =
+        text(doomEditor, "AdditionalParams", FIELD(editor.AdditionalParams), "");
     t[idPassFileName] = boolean(doomEditor, "PassFileName", FIELD(editor.PassFileName), 1);
     t[idPassdSwitch] = boolean(doomEditor, "PassdSwitch", FIELD(editor.PassdSwitch), 1);
     return t;
@@ -256,22 +259,20 @@ std::string fieldText(const char* field, int16_t size) {
     return std::string(field, strnlen(field, static_cast<size_t>(size - 1)));
 }
 
-// Turns a text as read from the file into its form in memory.
-void applyLoadForm(const SettingInfo& info, char* field) {
+// The form in memory of a text as read from the file (the whole value).
+const char* memoryForm(const SettingInfo& info, const char* value) {
     switch (info.form) {
     case SettingForm::macro:
-        if (field[0] == '\0') storeText(field, info.size, noMacro);
-        break;
+        return value[0] == '\0' ? noMacro : value;
     case SettingForm::rootDir:
-        if (field[0] == '\0' || equalsIgnoreCase(field, "{ROOT}")) storeText(field, info.size, "\\");
-        break;
+        return value[0] == '\0' || equalsIgnoreCase(value, "{ROOT}") ? "\\" : value;
     case SettingForm::port:
-        if (equalsIgnoreCase(field, "DEFAULT")) field[0] = '\0';
-        break;
+        return equalsIgnoreCase(value, "DEFAULT") ? "" : value;
     case SettingForm::plain:
     case SettingForm::blankMeansEmpty:
         break;
     }
+    return value;
 }
 
 // The text the save writes for a field; may clear a blank IRQ or PortAddr.
@@ -306,10 +307,13 @@ void loadOne(IniIO& ini, const SettingInfo& info, Settings& s) {
         storeWord(field, ini.readBool(info.section, info.key, info.numberDefault) != 0 ? 1 : 0);
         break;
     case SettingKind::text: {
-        char* out = static_cast<char*>(field);
-        ini.readString(info.section, info.key, out, info.textDefault, info.size - 1);
-        out[info.size - 1] = '\0';
-        applyLoadForm(info, out);
+        // The whole value is read first and cut to the field afterwards: the
+        // file forms are compared whole, and "DEFAULT" is longer than the
+        // Port field, so a cut first would keep "DEFAUL" as the port.
+        char value[IniIO::maxFormatted + 1];
+        ini.readString(info.section, info.key, value, info.textDefault, IniIO::maxFormatted);
+        value[IniIO::maxFormatted] = '\0';
+        storeText(static_cast<char*>(field), info.size, memoryForm(info, value));
         break;
     }
     }
@@ -342,7 +346,9 @@ std::span<const SettingInfo> settingTable() { return table; }
 
 const SettingInfo* findSetting(const char* section, const char* key) {
     for (const SettingInfo& info : table) {
-        if (std::strcmp(info.section, section) == 0 && std::strcmp(info.key, key) == 0) return &info;
+        if (std::strcmp(info.section, section) == 0 && std::strcmp(info.key, key) == 0) {
+            return &info;
+        }
     }
     return nullptr;
 }
@@ -357,9 +363,7 @@ void resetToDefaults(Settings& s) {
     for (const SettingInfo& info : table) {
         void* field = info.field(s);
         if (info.kind == SettingKind::text) {
-            char* out = static_cast<char*>(field);
-            storeText(out, info.size, info.textDefault);
-            applyLoadForm(info, out);
+            storeText(static_cast<char*>(field), info.size, memoryForm(info, info.textDefault));
         } else {
             storeWord(field, info.numberDefault);
         }

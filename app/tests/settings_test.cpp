@@ -1,13 +1,14 @@
 #include "app/settings.h"
 
-#include "app/tests/scratch_drive.h"
-#include "fileio/ini_io.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+
+#include "app/tests/scratch_drive.h"
+#include "fileio/ini_io.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ int numberOf(Settings& s, const char* section, const char* key) {
     int16_t value;
     std::memcpy(&value, info->field(s), sizeof value);
     return value;
-}
-
-void setText(Settings& s, const char* section, const char* key, const std::string& value) {
-    const SettingInfo* info = findSetting(section, key);
-    ASSERT_NE(info, nullptr) << section << "/" << key;
-    ASSERT_LT(value.size(), static_cast<size_t>(info->size)) << key;
-    std::memcpy(info->field(s), value.c_str(), value.size() + 1);
 }
 
 // A settings record with every field scribbled over, so that a load that
@@ -140,11 +134,15 @@ TEST_F(SettingsTest, TextsLoadInTheirMemoryForms) {
 
 TEST_F(SettingsTest, OverLongValuesAreCutToEveryFieldSize) {
     const std::string longValue(200, 'A');
-    std::string fileText;
+    // One header per section: the first header of a name is the one found.
+    std::map<std::string, std::string> sections;
     for (const SettingInfo& info : settingTable()) {
-        if (info.kind != SettingKind::text) continue;
-        fileText += "[" + std::string(info.section) + "]\r\n" + info.key + " = " + longValue + "\r\n";
+        if (info.kind == SettingKind::text)
+            sections[info.section] += std::string(info.key) + " = " + longValue + "\r\n";
     }
+    std::string fileText;
+    for (const auto& [section, lines] : sections)
+        fileText += "[" + section + "]\r\n" + lines + "\r\n";
     Settings s = loadFrom(drive, fileText);
     for (const SettingInfo& info : settingTable()) {
         if (info.kind != SettingKind::text) continue;
@@ -162,30 +160,46 @@ struct NumberLoadCase {
 
 TEST_F(SettingsTest, IntegersOutsideTheirRangeLoadAsDefaults) {
     const NumberLoadCase cases[] = {
-        {"GameSettings", "DoomMode", "1", 1},     {"GameSettings", "DoomMode", "2", 0},
-        {"GameSettings", "DoomMode", "-1", 0},    {"GameSettings", "Episode", "2", 2},
-        {"GameSettings", "Episode", "3", 0},      {"GameSettings", "Skill", "4", 4},
-        {"GameSettings", "Skill", "0", 0},        {"GameSettings", "Skill", "5", 3},
-        {"GameSettings", "Skill", "-1", 3},       {"GameSettings", "Skill", "99999", 3},
-        {"GameSettings", "GamePlay", "3", 3},     {"GameSettings", "GamePlay", "4", 0},
-        {"GameSettings", "Monsters", "7", 7},     {"GameSettings", "Monsters", "8", 0},
-        {"GameSettings", "Monsters", "-3", 0},    {"GameSettings", "DemoMode", "1", 1},
-        {"GameSettings", "DemoMode", "2", 0},     {"PhoneBook", "CurOppRating", "4", 4},
-        {"PhoneBook", "CurOppRating", "5", 0},    {"PhoneBook", "CurOppRating", "-1", 0},
-        {"NetWork", "Players", "2", 2},           {"NetWork", "Players", "3", 0},
-        {"Serial", "Mode", "2", 2},               {"Serial", "Mode", "3", 0},
-        {"Serial", "ComPort", "3", 3},            {"Serial", "ComPort", "4", 0},
-        {"Serial", "Baud", "4", 4},               {"Serial", "Baud", "5", 0},
-        {"Serial", "Uart8250", "1", 1},           {"Zorbin", "PWadFocusItem", "-5", 0},
-        {"Zorbin", "PMapFocusItem", "-1", 0},     {"Zorbin", "IMapFocusItem", "300", 300},
+        {"GameSettings", "DoomMode", "1", 1},
+        {"GameSettings", "DoomMode", "2", 0},
+        {"GameSettings", "DoomMode", "-1", 0},
+        {"GameSettings", "Episode", "2", 2},
+        {"GameSettings", "Episode", "3", 0},
+        {"GameSettings", "Skill", "4", 4},
+        {"GameSettings", "Skill", "0", 0},
+        {"GameSettings", "Skill", "5", 3},
+        {"GameSettings", "Skill", "-1", 3},
+        {"GameSettings", "Skill", "99999", 3},
+        {"GameSettings", "GamePlay", "3", 3},
+        {"GameSettings", "GamePlay", "4", 0},
+        {"GameSettings", "Monsters", "7", 7},
+        {"GameSettings", "Monsters", "8", 0},
+        {"GameSettings", "Monsters", "-3", 0},
+        {"GameSettings", "DemoMode", "1", 1},
+        {"GameSettings", "DemoMode", "2", 0},
+        {"PhoneBook", "CurOppRating", "4", 4},
+        {"PhoneBook", "CurOppRating", "5", 0},
+        {"PhoneBook", "CurOppRating", "-1", 0},
+        {"NetWork", "Players", "2", 2},
+        {"NetWork", "Players", "3", 0},
+        {"Serial", "Mode", "2", 2},
+        {"Serial", "Mode", "3", 0},
+        {"Serial", "ComPort", "3", 3},
+        {"Serial", "ComPort", "4", 0},
+        {"Serial", "Baud", "4", 4},
+        {"Serial", "Baud", "5", 0},
+        {"Serial", "Uart8250", "1", 1},
+        {"Zorbin", "PWadFocusItem", "-5", 0},
+        {"Zorbin", "PMapFocusItem", "-1", 0},
+        {"Zorbin", "IMapFocusItem", "300", 300},
         {"Zorbin", "IMapFocusItem", "-32768", 0},
     };
     for (const NumberLoadCase& c : cases) {
         const std::string fileText =
             std::string("[") + c.section + "]\r\n" + c.key + " = " + c.value + "\r\n";
         Settings s = loadFrom(drive, fileText);
-        EXPECT_EQ(numberOf(s, c.section, c.key), c.expected) << c.section << "/" << c.key << " = "
-                                                             << c.value;
+        EXPECT_EQ(numberOf(s, c.section, c.key), c.expected)
+            << c.section << "/" << c.key << " = " << c.value;
     }
 }
 
@@ -384,7 +398,8 @@ TEST_F(SettingsTest, SaveLoadRoundTripKeepsEverySavedSetting) {
     }
     // The rating texts are the phone book's: a save leaves them out.
     Settings expected = saved;
-    for (int i = 0; i < ratingCount; ++i) std::strcpy(expected.OpponentRating[i], defaults().OpponentRating[i]);
+    for (int i = 0; i < ratingCount; ++i)
+        std::strcpy(expected.OpponentRating[i], defaults().OpponentRating[i]);
     expectSameLoadedSettings(loaded, expected);
 }
 

@@ -1,15 +1,15 @@
 #include "app/startup.h"
 
-#include "app/settings.h"
-#include "app/tests/scratch_drive.h"
-#include "platform/keyboard/keyboard.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/settings.h"
+#include "app/tests/scratch_drive.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace {
 
@@ -72,14 +72,10 @@ struct ArgsCase {
 
 TEST(DriverArgument, OnlyAnExactFirstZemloadCounts) {
     const ArgsCase cases[] = {
-        {{"ZORBIN.BIN", "ZEMLOAD"}, true},
-        {{"ZORBIN.BIN", "ZEMLOAD", "-x"}, true},
-        {{"ZORBIN.BIN", "zemload"}, false},
-        {{"ZORBIN.BIN", "Zemload"}, false},
-        {{"ZORBIN.BIN", "ZEMLOADX"}, false},
-        {{"ZORBIN.BIN", "ZEMLOA"}, false},
-        {{"ZORBIN.BIN", "-x", "ZEMLOAD"}, false},
-        {{"ZORBIN.EXE"}, false},
+        {{"ZORBIN.BIN", "ZEMLOAD"}, true},        {{"ZORBIN.BIN", "ZEMLOAD", "-x"}, true},
+        {{"ZORBIN.BIN", "zemload"}, false},       {{"ZORBIN.BIN", "Zemload"}, false},
+        {{"ZORBIN.BIN", "ZEMLOADX"}, false},      {{"ZORBIN.BIN", "ZEMLOA"}, false},
+        {{"ZORBIN.BIN", "-x", "ZEMLOAD"}, false}, {{"ZORBIN.EXE"}, false},
     };
     for (const ArgsCase& c : cases) {
         EXPECT_EQ(isStartedByDriver(static_cast<int>(c.argv.size()), c.argv.data()), c.expected)
@@ -208,7 +204,7 @@ TEST_F(StartupTest, WithoutIniTheStartIsSetupMode) {
 struct MethodCase {
     const char* useZEMLine;
     int argc;
-    int switchAnswer;  // what the switch returns when offered
+    int switchAnswer;    // what the switch returns when offered
     int expectedTarget;  // -1: no switch offered
     StartupOutcome expectedOutcome;
     int expectedUseZEM;
