@@ -261,6 +261,20 @@ TEST_F(IniIOTest, EntryWithoutEqualsMakesTheStoreInert) {
     EXPECT_EQ(drive.read(iniName), "[A]\r\nbroken line\r\n");
 }
 
+TEST_F(IniIOTest, ChangesMadeBeforeAnErrorAreStillSaved) {
+    drive.write(iniName, "[A]\r\nx = 1\r\n\r\n[B]\r\nbroken\r\n");
+    {
+        IniIO ini(path().c_str());
+        EXPECT_EQ(ini.writeInt("A", "x", 2), 1);
+        EXPECT_EQ(ini.readInt("B", "y", 9), 9);
+        EXPECT_EQ(ini.errorCode, 1010);
+        EXPECT_GT(ini.save(), 0);
+        EXPECT_EQ(ini.errorCode, 1010);  // still inert after the save
+        EXPECT_EQ(ini.writeInt("A", "x", 3), 0);
+    }
+    EXPECT_EQ(drive.read(iniName), "[A]\r\nx = 2\r\n\r\n[B]\r\nbroken\r\n");
+}
+
 TEST_F(IniIOTest, IniErrorTexts) {
     IniIO ini(path().c_str());
     ini.setError(1011);
@@ -343,6 +357,18 @@ TEST_F(IniIOTest, ReplacedFileKeepsItsPermissions) {
     }
     EXPECT_EQ(drive.read(iniName), "[A]\r\nx = 2\r\n");
     EXPECT_EQ(drive.mode(iniName), 0640u);
+}
+
+TEST_F(IniIOTest, SaveReplacesTheHostFileWhateverItsLetterCase) {
+    drive.write("zorbin.ini", "[A]\r\nx = 1\r\n");
+    {
+        IniIO ini(path().c_str());
+        EXPECT_EQ(ini.readInt("A", "x", 0), 1);
+        ini.writeInt("A", "x", 2);
+        EXPECT_GT(ini.save(), 0);
+    }
+    EXPECT_EQ(drive.listing(), "zorbin.ini ");
+    EXPECT_EQ(drive.read("zorbin.ini"), "[A]\r\nx = 2\r\n");
 }
 
 TEST_F(IniIOTest, TemporaryNameAvoidsExistingFiles) {
