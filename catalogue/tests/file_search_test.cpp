@@ -1,0 +1,191 @@
+#include "catalogue/file_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "catalogue/tests/recording_view.h"
+#include "catalogue/tests/test_machine.h"
+
+namespace {
+
+// Records the walk: "drive C", "dir C:\X", "file C:\X NAME.WAD".
+class RecordingSearch : public TDriveSearch {
+public:
+    using TDriveSearch::TDriveSearch;
+    int16_t onFile(const char* directory, const dos::FindData& file) override {
+        events.push_back(std::string("file ") + directory + " " + file.name);
+        return stopAt == file.name ? -1 : 0;
+    }
+    void onDirectory(const char* directory) override { events.push_back(std::string("dir ") + directory); }
+    void onDrive(char letter) override { events.push_back(std::string("drive ") + letter); }
+
+    std::vector<std::string> events;
+    std::string stopAt;
+};
+
+using Events = std::vector<std::string>;
+
+class FileSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(machine.ok()); }
+    TestMachine machine{"CD"};
+};
+
+TEST_F(FileSearchTest, DepthFirstWithEachDirectorysFilesFirst) {
+    machine.writeFile('C', "B.WAD", "x");
+    machine.writeFile('C', "A.WAD", "x");
+    machine.writeFile('C', "README.TXT", "x");
+    machine.writeFile('C', "GAMES/DOOM/G.WAD", "x");
+    machine.writeFile('C', "GAMES/Z.WAD", "x");
+    machine.writeFile('C', "DOOM/D.WAD", "x");
+    machine.makeDirs('C', "DIR.WAD");  // a directory that matches the pattern is no file
+    machine.writeFile('D', "E.WAD", "x");
+    RecordingSearch search;
+    EXPECT_EQ(search.search("cd", "*.WAD"), 0);
+    EXPECT_EQ(search.events, (Events{
+                                 "drive C", "dir C:", "file C: A.WAD", "file C: B.WAD",
+                                 "dir C:\\DIR.WAD", "dir C:\\DOOM", "file C:\\DOOM D.WAD",
+                                 "dir C:\\GAMES", "file C:\\GAMES Z.WAD", "dir C:\\GAMES\\DOOM",
+                                 "file C:\\GAMES\\DOOM G.WAD", "drive D", "dir D:", "file D: E.WAD",
+                             }));
+}
+
+TEST_F(FileSearchTest, FileSearchCountsOrdinaryFilesOnly) {
+    machine.writeFile('C', "W/ONE.WAD", "x");
+    machine.writeFile('C', "W/TWO.WAD", "x");
+    machine.writeFile('C', "W/.SECRET.WAD", "x");  // hidden on the DOS side
+    machine.makeDirs('C', "W/SUB.WAD");
+    TFileSearch search;
+    EXPECT_EQ(search.search("C:\\W", "*.WAD"), 2);
+    EXPECT_EQ(search.search("C:\\W\\", "*.WAD"), 2);
+    EXPECT_EQ(search.search("C:\\W", "*.EXE"), 0);
+    EXPECT_EQ(search.search("C:\\NONE", "*.WAD"), 0);
+}
+
+TEST_F(FileSearchTest, HiddenDirectoriesAreNeverEntered) {
+    machine.writeFile('C', ".git/X.WAD", "x");
+    machine.writeFile('C', "OK/Y.WAD", "x");
+    RecordingSearch search;
+    search.search("C", "*.WAD");
+    EXPECT_EQ(search.events, (Events{"drive C", "dir C:", "dir C:\\OK", "file C:\\OK Y.WAD"}));
+}
+
+TEST_F(FileSearchTest, FloppiesAndMissingDrives) {
+    RecordingSearch skipping;
+    skipping.driveFlags = TDriveSearch::skipFloppies;
+    EXPECT_EQ(skipping.search("ab", "*.WAD"), 0);
+    EXPECT_TRUE(skipping.events.empty());
+
+    RecordingSearch all;
+    EXPECT_EQ(all.search("aQ", "*.WAD"), 0);  // neither is mapped: they contribute nothing
+    EXPECT_EQ(all.events, (Events{"drive A", "dir A:", "drive Q", "dir Q:"}));
+}
+
+TEST_F(FileSearchTest, RootDirIsWhereEachDriveWalkStarts) {
+    machine.writeFile('C', "TOP.WAD", "x");
+    machine.writeFile('C', "GAMES/IN.WAD", "x");
+    machine.writeFile('D', "GAMES/SUB/ALSO.WAD", "x");
+    RecordingSearch search("\\GAMES");
+    search.search("CD", "*.WAD");
+    EXPECT_EQ(search.events, (Events{"drive C", "dir C:\\GAMES", "file C:\\GAMES IN.WAD", "drive D",
+                                     "dir D:\\GAMES", "dir D:\\GAMES\\SUB",
+                                     "file D:\\GAMES\\SUB ALSO.WAD"}));
+    RecordingSearch empty("");  // an empty setting is the root
+    empty.search("C", "TOP.WAD");
+    EXPECT_EQ(empty.events.at(1), "dir C:");
+}
+
+TEST_F(FileSearchTest, StopEndsTheWholeWalk) {
+    machine.writeFile('C', "A/1.WAD", "x");
+    machine.writeFile('C', "A/2.WAD", "x");
+    machine.writeFile('C', "B/3.WAD", "x");
+    machine.writeFile('D', "4.WAD", "x");
+    RecordingSearch search;
+    search.stopAt = "1.WAD";
+    EXPECT_EQ(search.search("CD", "*.WAD"), -1);
+    EXPECT_EQ(search.events.back(), "file C:\\A 1.WAD");
+}
+
+TEST_F(FileSearchTest, DeepTreesEndWithinDosPathLimits) {
+    // Thirty levels of short names fit in a DOS path; the file at the
+    // bottom is found.
+    std::string shortChain;
+    for (int i = 0; i < 30; ++i) shortChain += "D/";
+    machine.writeFile('C', shortChain + "DEEP.WAD", "x");
+    // Thirty levels of eight-character names do not: the walk ends where
+    // DOS paths end, and reports no path longer than DOS allows.
+    std::string longChain;
+    for (int i = 0; i < 30; ++i) longChain += "LEVEL" + std::to_string(10 + i) + "X/";
+    machine.writeFile('C', longChain + "LOST.WAD", "x");
+
+    RecordingSearch search;
+    EXPECT_EQ(search.search("C", "*.WAD"), 0);
+    bool foundDeep = false;
+    for (const std::string& e : search.events) {
+        EXPECT_LE(e.size(), std::string("file ").size() + 79 + 1 + 12) << e;
+        if (e.rfind("dir ", 0) == 0) {
+            EXPECT_LE(e.size() - 4, 79u) << e;
+        }
+        if (e.find("DEEP.WAD") != std::string::npos) foundDeep = true;
+        EXPECT_EQ(e.find("LOST.WAD"), std::string::npos);
+    }
+    EXPECT_TRUE(foundDeep);
+}
+
+TEST_F(FileSearchTest, SymbolicLinkLoopsAreWalkedOnce) {
+    machine.writeFile('C', "LOOP/IN.WAD", "x");
+    machine.writeFile('C', "OTHER/O.WAD", "x");
+    ASSERT_EQ(symlink(machine.host('C', "LOOP").c_str(), machine.host('C', "LOOP/BACK").c_str()), 0);
+    ASSERT_EQ(symlink(machine.host('C').c_str(), machine.host('C', "LOOP/ROOT").c_str()), 0);
+    ASSERT_EQ(symlink(machine.host('C', "OTHER").c_str(), machine.host('C', "LOOP/SIDE").c_str()), 0);
+    RecordingSearch search;
+    EXPECT_EQ(search.search("C", "*.WAD"), 0);
+    // The links back to the directory itself and to the root are not
+    // listed; a link to a sibling is followed.
+    EXPECT_EQ(search.events, (Events{"drive C", "dir C:", "dir C:\\LOOP", "file C:\\LOOP IN.WAD",
+                                     "dir C:\\LOOP\\SIDE", "file C:\\LOOP\\SIDE O.WAD", "dir C:\\OTHER",
+                                     "file C:\\OTHER O.WAD"}));
+}
+
+TEST_F(FileSearchTest, AutoSearchFindsTheFirstDirectoryInDriveAndWalkOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // "C:GAMES/DOOM/DOOM.EXE"
+        const char* drives;
+        const char* target;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"C before D", {"D:DOOM/DOOM.EXE", "C:X/DOOM.EXE"}, "cd", "DOOM.EXE", "C:\\X"},
+        {"drives in the order given", {"D:DOOM/DOOM.EXE", "C:X/DOOM.EXE"}, "dc", "DOOM.EXE", "D:\\DOOM"},
+        {"walk order within a drive", {"C:GAMES/DOOM/DOOM.EXE", "C:DOOM/DOOM.EXE"}, "cd", "DOOM.EXE",
+         "C:\\DOOM"},
+        {"the root's own files first", {"C:AAA/DOOM.EXE", "C:DOOM.EXE"}, "c", "DOOM.EXE", "C:"},
+        {"a lower-case target", {"C:G/DOOM2.EXE"}, "c", "doom2.exe", "C:\\G"},
+        {"not on the drives asked", {"D:G/DOOM2.EXE"}, "c", "DOOM2.EXE", ""},
+        {"floppies are never searched", {"C:G/OTHER.EXE"}, "ab", "OTHER.EXE", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestMachine fresh("CD");
+        for (const std::string& f : c.files) fresh.writeFile(f[0], f.substr(2), "x");
+        RecordingView view;
+        TAutoSearch search(c.target, &view);
+        EXPECT_EQ(search.driveFlags, TDriveSearch::skipFloppies);
+        EXPECT_EQ(search.search(c.drives, "*.exe"), *c.found ? -1 : 0);
+        EXPECT_STREQ(search.foundDir, c.found);
+    }
+}
+
+TEST_F(FileSearchTest, AutoSearchShowsDriveAndDirectory) {
+    machine.writeFile('C', "SUB/X.EXE", "x");
+    RecordingView view;
+    TAutoSearch search("NONE.EXE", &view);
+    search.search("C", "*.exe");
+    EXPECT_EQ(view.details, (Events{"1:Scanning Drive:  C", "2:C:", "2:C:\\SUB"}));
+}
+
+}  // namespace
