@@ -96,6 +96,13 @@ StartupOutcome checkLoadingMethod(int argc, const char* const* argv,
     return StartupOutcome::exitForSwitch;
 }
 
+int showSetupGreeting(std::FILE* out) {
+    std::fputs("Welcome to Zorbin!\n", out);
+    std::fputs("Press any key to load Zorbin in setup mode...", out);
+    std::fflush(out);
+    return keyboard::waitConsoleKey();
+}
+
 void setRequestFileWriter(RequestFileWriter writer) { requestFileWriter() = std::move(writer); }
 
 int finishRun(int pendingRunCode, bool useZEM, bool startedByDriverFlag, bool pauseScreen) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -92,6 +93,13 @@ enum class StartupOutcome {
 // becomes 1 (the caller shows the greeting). programDir is set by the caller.
 StartupOutcome checkLoadingMethod(int argc, const char* const* argv,
                                   const LoadingMethodSwitch& offerSwitch);
+
+// The console greeting of a start in setup mode, before the application
+// exists: prints "Welcome to Zorbin!", a line break and "Press any key to
+// load Zorbin in setup mode..." to `out`, then waits for one key (keyboard
+// buffer first, then the terminal). Returns the key's BIOS code, or -1 when
+// there is no terminal and no waiting key.
+int showSetupGreeting(std::FILE* out);
 
 // Writes the request file ZEM.RSP into `directory` from program and args.
 // Its result is not examined by the exit step.

@@ -1,37 +1,27 @@
-// A throw-away DOS machine for the app tests: one drive C: on a fresh host
-// directory under /tmp, made current (host and DOS), with an in-memory
-// keyboard buffer. Everything is removed again when the object goes.
+// A throw-away DOS machine for the app tests, with the root of its drive C:
+// as the current directory (host and DOS), so that files named by bare name
+// (ZORBIN.INI, ZORB-IN.BAT) land there, and an in-memory keyboard buffer.
+// Everything is put back and removed when the object goes.
 #pragma once
 
 #include "platform/dos/dos.h"
+#include "platform/dos/tests/temp_machine.h"
 #include "platform/keyboard/keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 
 class ScratchDrive {
 public:
     ScratchDrive() {
-        char pattern[] = "/tmp/zorbin-app-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-            return;
-        }
-        root_ = made;
-        drive_ = root_ / "c";
-        std::filesystem::create_directories(drive_);
-        std::ofstream(root_ / "MACHINE.CFG") << "drive C = " << drive_.string() << "\n";
-        oldDirectory_ = std::filesystem::current_path();
-        std::filesystem::current_path(drive_);
-        setenv("DOSMACHINE", root_.c_str(), 1);
-        EXPECT_EQ(dos::useMachine(root_.string()), 0);
+        EXPECT_EQ(machine_.useResult(), 0);
+        std::error_code ignored;
+        oldDirectory_ = std::filesystem::current_path(ignored);
+        std::filesystem::current_path(machine_.driveDir('C'), ignored);
+        // Installing the machine again makes C:\ the current DOS directory.
+        EXPECT_EQ(dos::useMachine(machine_.machineDir()), 0);
         keyboard::installBuffer(keyboard::makeMemoryBuffer());
     }
 
@@ -39,28 +29,25 @@ public:
         keyboard::installBuffer(nullptr);
         std::error_code ignored;
         std::filesystem::current_path(oldDirectory_, ignored);
-        std::filesystem::remove_all(root_, ignored);
     }
 
     ScratchDrive(const ScratchDrive&) = delete;
     ScratchDrive& operator=(const ScratchDrive&) = delete;
 
-    // Host path of a file in the root of C: (the current directory).
-    std::filesystem::path host(const std::string& name) const { return drive_ / name; }
+    // Host path of a file in the root of C:.
+    std::string host(const std::string& name) const { return machine_.hostPath('C', name); }
 
     void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(host(name), std::ios::binary) << bytes;
+        EXPECT_TRUE(dos::testing::TempMachine::writeFile(host(name), bytes)) << name;
     }
 
     std::string readFile(const std::string& name) const {
-        std::ifstream in(host(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return dos::testing::TempMachine::readFile(host(name));
     }
 
     bool exists(const std::string& name) const { return std::filesystem::exists(host(name)); }
 
 private:
-    std::filesystem::path root_;
-    std::filesystem::path drive_;
+    dos::testing::TempMachine machine_;
     std::filesystem::path oldDirectory_;
 };

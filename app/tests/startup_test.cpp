@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -199,6 +200,22 @@ TEST_F(StartupTest, WithoutIniTheStartIsSetupMode) {
     EXPECT_EQ(settings().UseZEM, 0);
     EXPECT_EQ(offers, 0);
     EXPECT_FALSE(drive.exists(settingsFileName));
+}
+
+TEST_F(StartupTest, SetupGreetingPrintsItsTwoLinesAndTakesOneKey) {
+    keyboard::pushKeystroke('y', 0x15);
+    keyboard::pushKeystroke('z', 0x2C);
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(showSetupGreeting(out), keyboard::keyCode('y', 0x15));
+    std::rewind(out);
+    char text[200] = {};
+    const size_t length = std::fread(text, 1, sizeof text - 1, out);
+    std::fclose(out);
+    EXPECT_EQ(std::string(text, length),
+              "Welcome to Zorbin!\nPress any key to load Zorbin in setup mode...");
+    EXPECT_EQ(keyboard::buffer().peekAll(), std::vector<uint16_t>{keyboard::keyCode('z', 0x2C)})
+        << "only one key is taken";
 }
 
 struct MethodCase {
