@@ -222,9 +222,19 @@ constexpr SettingId saveOrder[] = {
     idEditorDir, idEditorExe, idDisableEdRunDlg, idAdditionalParams, idPassFileName, idPassdSwitch,
 };
 
+template <size_t N>
+constexpr bool eachOnce(const SettingId (&order)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        for (size_t j = i + 1; j < N; ++j) {
+            if (order[i] == order[j]) return false;
+        }
+    }
+    return true;
+}
+
 // Everything but UseZEM is loaded, everything but the rating texts saved.
-static_assert(std::size(loadOrder) == settingCount - 1);
-static_assert(std::size(saveOrder) == settingCount - ratingCount);
+static_assert(std::size(loadOrder) == settingCount - 1 && eachOnce(loadOrder));
+static_assert(std::size(saveOrder) == settingCount - ratingCount && eachOnce(saveOrder));
 
 bool equalsIgnoreCase(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {

@@ -218,6 +218,27 @@ TEST_F(StartupTest, SetupGreetingPrintsItsTwoLinesAndTakesOneKey) {
         << "only one key is taken";
 }
 
+TEST_F(StartupTest, DeclinedSwitchUnderTheDriverKeepsTheDriverMethod) {
+    drive.writeFile(settingsFileName, "[Zorbin]\r\nUseZEM = False\r\n");
+    const char* argv[] = {"C:\\ZORBIN\\ZORBIN.BIN", "ZEMLOAD"};
+    int offers = 0;
+    const auto declining = [&](int) {
+        ++offers;
+        return -1;
+    };
+    EXPECT_EQ(checkLoadingMethod(2, argv, declining), StartupOutcome::runApplication);
+    EXPECT_EQ(settings().UseZEM, 1);
+    pendingRun = runGame;
+    EXPECT_EQ(finishRun(), exitRunRequest);
+    EXPECT_TRUE(keyboard::buffer().peekAll().empty());
+
+    // The next start by the driver agrees with the file: no switch.
+    resetToDefaults(settings());
+    EXPECT_EQ(checkLoadingMethod(2, argv, declining), StartupOutcome::runApplication);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(settings().UseZEM, 1);
+}
+
 struct MethodCase {
     const char* useZEMLine;
     int argc;
