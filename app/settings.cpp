@@ -392,3 +392,13 @@ bool saveSettings(IniIO& ini, Settings& s) {
     const bool saved = ini.save() > 0;
     return allWritten && saved;
 }
+
+void loadSettingsFile() {
+    IniIO ini(settingsFileName);
+    loadSettings(ini);
+}
+
+bool saveSettingsFile() {
+    IniIO ini(settingsFileName);
+    return saveSettings(ini);
+}

@@ -192,3 +192,9 @@ void loadSettings(IniIO& ini, Settings& s = settings());
 // settings in memory are unchanged, except that an IRQ or PortAddr that
 // begins with a blank is made empty, as it is written.
 bool saveSettings(IniIO& ini, Settings& s = settings());
+
+// loadSettings and saveSettings on ZORBIN.INI in the current directory and
+// the process-wide settings: what the application's constructor and its exit
+// command call. saveSettingsFile returns saveSettings' result.
+void loadSettingsFile();
+bool saveSettingsFile();

@@ -462,6 +462,19 @@ TEST_F(SettingsTest, SaveReportsAFileThatCannotBeWritten) {
     EXPECT_EQ(s.choices.Skill, 3) << "the settings in memory stay as they were";
 }
 
+TEST_F(SettingsTest, ProcessSettingsGoThroughZorbinIniInTheCurrentDirectory) {
+    resetToDefaults(settings());
+    std::strcpy(settings().SearchDrives, "CDE");
+    settings().choices.Episode = 2;
+    EXPECT_TRUE(saveSettingsFile());
+    EXPECT_NE(drive.readFile(settingsFileName).find("SearchDrives = CDE\r\n"), std::string::npos);
+    resetToDefaults(settings());
+    loadSettingsFile();
+    EXPECT_STREQ(settings().SearchDrives, "CDE");
+    EXPECT_EQ(settings().choices.Episode, 2);
+    resetToDefaults(settings());
+}
+
 TEST(SettingsTable, EveryKeyOnceAndTheProcessInstanceStartsAsDefaults) {
     for (const SettingInfo& info : settingTable()) {
         EXPECT_EQ(findSetting(info.section, info.key), &info) << info.section << "/" << info.key;
