@@ -1,0 +1,192 @@
+// The dosmachine program, run as a child the way a person runs it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/dos/machine.h"
+#include "platform/dos/tests/temp_machine.h"
+
+extern char** environ;
+
+namespace {
+
+using dos::testing::TempMachine;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs build/bin/dosmachine with `args`; DOSMACHINE set to `machine`
+// unless it is empty.
+RunResult runTool(const std::vector<std::string>& args, const std::string& machine) {
+    const char* binDir = std::getenv("ZORBIN_BIN_DIR");
+    std::string program = std::string(binDir ? binDir : ".") + "/dosmachine";
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "DOSMACHINE=", 11) != 0 && std::strncmp(*entry, "ASAN_OPTIONS=", 13) != 0) {
+            env.emplace_back(*entry);
+        }
+    }
+    if (!machine.empty()) env.push_back("DOSMACHINE=" + machine);
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> argp, envp;
+    for (std::string& a : argv) argp.push_back(a.data());
+    argp.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int pipeFds[2];
+    RunResult result;
+    if (pipe(pipeFds) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (failed == 0) {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<size_t>(got));
+        int status = 0;
+        waitpid(child, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    close(pipeFds[0]);
+    return result;
+}
+
+void setHostTime(const std::string& path, int year, int month, int day, int hour, int minute, int second) {
+    struct tm local {};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    time_t when = mktime(&local);
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST(DosmachineTool, InitWritesAConfigWithAbsoluteCreatedDrives) {
+    TempMachine scratch("C");
+    std::string machineDir = scratch.root() + "/new/machine";
+    std::string cDir = scratch.root() + "/new/c";
+    RunResult result = runTool({"init", machineDir, "--drive", "C=" + scratch.root() + "/new/x/../c", "--drive",
+                                "d=" + scratch.root() + "/new/d", "--path", "C:\\ZORBIN;C:\\BIN"},
+                               "");
+    ASSERT_EQ(result.exitCode, 0);
+    dos::MachineConfig config = dos::parseMachineConfig(TempMachine::readFile(machineDir + "/MACHINE.CFG"));
+    EXPECT_EQ(config.drives[2], cDir);
+    EXPECT_EQ(config.drives[3], scratch.root() + "/new/d");
+    EXPECT_EQ(config.path, "C:\\ZORBIN;C:\\BIN");
+    struct stat info {};
+    EXPECT_EQ(stat(cDir.c_str(), &info), 0);
+    EXPECT_EQ(stat((scratch.root() + "/new/d").c_str(), &info), 0);
+
+    // Again, with other drives: the engine setting someone added stays.
+    TempMachine::writeFile(machineDir + "/MACHINE.CFG",
+                           TempMachine::readFile(machineDir + "/MACHINE.CFG") + "engine = /usr/games/doom\n");
+    ASSERT_EQ(runTool({"init", machineDir, "--drive", "E=" + cDir}, "").exitCode, 0);
+    config = dos::parseMachineConfig(TempMachine::readFile(machineDir + "/MACHINE.CFG"));
+    EXPECT_TRUE(config.drives[2].empty());
+    EXPECT_EQ(config.drives[4], cDir);
+    EXPECT_EQ(config.path, "C:\\ZORBIN;C:\\BIN");
+    EXPECT_EQ(config.value("engine"), "/usr/games/doom");
+}
+
+TEST(DosmachineTool, UsageErrorsExitWithTwo) {
+    EXPECT_EQ(runTool({}, "").exitCode, 2);
+    EXPECT_EQ(runTool({"frobnicate"}, "").exitCode, 2);
+    EXPECT_EQ(runTool({"init", "/tmp/x"}, "").exitCode, 2);               // no drive
+    EXPECT_EQ(runTool({"init", "/tmp/x", "--drive", "CC"}, "").exitCode, 2);
+    EXPECT_EQ(runTool({"resolve", "C:\\"}, "").exitCode, 2);             // no machine
+    EXPECT_EQ(runTool({"--machine", "/nonexistent-zorbin", "resolve", "C:\\"}, "").exitCode, 2);
+    EXPECT_EQ(runTool({"--help"}, "").exitCode, 0);
+}
+
+class DosmachineMachine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(machine.useResult(), 0);
+        TempMachine::writeFile(machine.hostPath('C', "WADS/DOOM2.WAD"), "IWAD1234");
+        TempMachine::writeFile(machine.hostPath('C', "WADS/Eviternity.wad"), "PWAD");
+        TempMachine::writeFile(machine.hostPath('C', "WADS/.secret"), "");
+        TempMachine::makeDirs(machine.hostPath('C', "WADS/Sub Dir"));
+        chmod(machine.hostPath('C', "WADS/DOOM2.WAD").c_str(), 0444);
+        setHostTime(machine.hostPath('C', "WADS/DOOM2.WAD"), 1994, 10, 10, 13, 45, 7);
+        setHostTime(machine.hostPath('C', "WADS/Eviternity.wad"), 2020, 1, 2, 3, 4, 5);
+        setHostTime(machine.hostPath('C', "WADS/.secret"), 1970, 1, 2, 0, 0, 0);
+        setHostTime(machine.hostPath('C', "WADS/Sub Dir"), 2044, 2, 29, 23, 59, 59);
+        setHostTime(machine.hostPath('C', "WADS"), 2001, 9, 8, 7, 6, 5);
+    }
+    TempMachine machine{"C"};
+};
+
+TEST_F(DosmachineMachine, ResolvePrintsTheHostPathOrTheDosError) {
+    RunResult found = runTool({"resolve", "c:\\wads\\EVITER~1.WAD"}, machine.machineDir());
+    EXPECT_EQ(found.exitCode, 0);
+    EXPECT_EQ(found.out, machine.hostPath('C', "WADS/Eviternity.wad") + "\n");
+    struct Case {
+        const char* path;
+        const char* expected;
+    } failures[] = {
+        {"C:\\WADS\\NOSUCH.WAD", "2 File not found\n"},
+        {"C:\\NODIR\\X.WAD", "3 Path not found\n"},
+        {"Q:\\X.WAD", "15 Invalid drive\n"},
+    };
+    for (const Case& c : failures) {
+        RunResult result = runTool({"resolve", c.path}, machine.machineDir());
+        EXPECT_EQ(result.exitCode, 1) << c.path;
+        EXPECT_EQ(result.out, c.expected) << c.path;
+    }
+}
+
+TEST_F(DosmachineMachine, DirListsAsDosShowsIt) {
+    RunResult result = runTool({"--machine", machine.machineDir(), "dir", "C:\\WADS"}, "");
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              ".            D--          0 2001-09-08 07:06:04\n"
+              "..           D--          0 2001-09-08 07:06:04\n"
+              "DOOM2.WAD    --R          8 1994-10-10 13:45:06\n"
+              "EVITER~1.WAD ---          4 2020-01-02 03:04:04\n"
+              "SECRET~1     -H-          0 1980-01-01 00:00:00\n"
+              "SUBDIR~1     D--          0 2044-02-29 23:59:58\n");
+    RunResult pattern = runTool({"dir", "C:\\WADS\\*.WAD"}, machine.machineDir());
+    EXPECT_EQ(pattern.out,
+              "DOOM2.WAD    --R          8 1994-10-10 13:45:06\n"
+              "EVITER~1.WAD ---          4 2020-01-02 03:04:04\n");
+    RunResult missing = runTool({"dir", "C:\\NODIR"}, machine.machineDir());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "2 File not found\n");
+    RunResult none = runTool({"dir", "C:\\WADS\\*.XYZ"}, machine.machineDir());
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "18 No more files\n");
+}
+
+TEST_F(DosmachineMachine, KeysReachTheMachinesKeyboardBuffer) {
+    EXPECT_EQ(runTool({"keys", "clear"}, machine.machineDir()).exitCode, 0);
+    RunResult pushed = runTool({"keys", "push", "Z\\r"}, machine.machineDir());
+    EXPECT_EQ(pushed.exitCode, 0);
+    RunResult shown = runTool({"keys", "show"}, machine.machineDir());
+    EXPECT_EQ(shown.out, "5A 00\n0D 00\n");
+}
+
+}  // namespace
