@@ -38,6 +38,10 @@ public:
     virtual bool inputEnded() const { return false; }
     // True once after the screen changed size; size() gives the new size.
     virtual bool takeResize() { return false; }
+    // Gives the display back to the plain terminal for a while (a shell
+    // run), and takes it again; the next show() then redraws everything.
+    virtual void suspend() {}
+    virtual void resume() {}
 };
 
 class TScreen {

@@ -26,6 +26,7 @@
 #include "platform/tui/drawbuffer.h"
 #include "platform/tui/event.h"
 #include "platform/tui/geometry.h"
+#include "platform/tui/keys.h"
 #include "platform/tui/object.h"
 #include "platform/tui/palette.h"
 #include "platform/tui/screen_cell.h"

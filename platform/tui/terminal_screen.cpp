@@ -1,0 +1,7 @@
+#include "platform/tui/terminal_screen.h"
+
+namespace tui {
+
+TScreenBackend* makeTerminalScreen() { return nullptr; }
+
+}  // namespace tui
