@@ -22,6 +22,7 @@ struct DirectoryView {
     std::vector<std::string> dosParts;  // short names from the root
     std::vector<std::pair<uint64_t, uint64_t>> chain;  // device and inode, root first
     std::shared_ptr<const Listing> listing;
+    size_t prefixLength = 2;  // of dosPrefix()
 
     // "C:" for the root, "C:\A\B" below it: the prefix of entry paths.
     std::string dosPrefix() const;

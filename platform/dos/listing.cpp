@@ -122,26 +122,34 @@ int Listing::find(const std::string& dosName) const {
 }
 
 int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& listing) {
-    int dirFd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
+    // The cache is checked with a stat; the directory is opened only when
+    // it has to be read.
+    struct stat dirStat {};
+    if (::stat(hostDir.c_str(), &dirStat) != 0) {
         int error = dosErrorFromErrno(errno);
         return error == errFileNotFound ? errPathNotFound : error;
     }
-    struct stat dirStat {};
-    if (fstat(dirFd, &dirStat) != 0) {
-        ::close(dirFd);
-        return errPathNotFound;
-    }
+    if (!S_ISDIR(dirStat.st_mode)) return errPathNotFound;
     CacheKey key{dirStat.st_dev, dirStat.st_ino};
     auto slot = cache.find(key);
     if (slot != cache.end() && !slot->second.racy &&
         nanoseconds(slot->second.modified) == nanoseconds(dirStat.st_mtim)) {
-        ::close(dirFd);
         listing = slot->second.listing;
         return errNone;
     }
     struct timespec listedAt {};
     clock_gettime(CLOCK_REALTIME, &listedAt);
+    int dirFd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        int error = dosErrorFromErrno(errno);
+        return error == errFileNotFound ? errPathNotFound : error;
+    }
+    // Keyed and dated by what was opened, in case it changed since the stat.
+    if (fstat(dirFd, &dirStat) != 0) {
+        ::close(dirFd);
+        return errPathNotFound;
+    }
+    key = CacheKey{dirStat.st_dev, dirStat.st_ino};
     std::shared_ptr<Listing> fresh = readListing(dirFd, dirStat);
     if (!fresh) return errAccessDenied;
     if (cache.size() >= cacheLimit) cache.clear();

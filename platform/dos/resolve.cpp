@@ -44,7 +44,7 @@ std::string DirectoryView::dosPrefix() const {
 
 bool DirectoryView::shows(const ListedEntry& entry) const {
     // Too long for DOS: it could be listed but never opened.
-    if (dosPrefix().size() + 1 + entry.shortName.size() > static_cast<size_t>(maxPath - 1)) return false;
+    if (prefixLength + 1 + entry.shortName.size() > static_cast<size_t>(maxPath - 1)) return false;
     if (!(entry.isSymlink && entry.isDirectory)) return true;
     // A link back to a directory on the way here, or to a host ancestor of
     // this directory, would only repeat the tree.
@@ -81,6 +81,7 @@ int enterDirectory(DirectoryView& view, const ListedEntry& entry) {
     if (listDirectory(hostPath, listing) != errNone) return errPathNotFound;
     view.hostPath = hostPath;
     view.dosParts.push_back(entry.shortName);
+    view.prefixLength += 1 + entry.shortName.size();
     view.chain.emplace_back(listing->device, listing->inode);
     view.listing = listing;
     return errNone;
@@ -193,6 +194,7 @@ int hostToDosPath(const std::string& hostPath, std::string& dosPath) {
         const ListedEntry entry = view.listing->entries[exact->second];
         if (last) {
             view.dosParts.push_back(entry.shortName);
+            view.prefixLength += 1 + entry.shortName.size();
         } else if (enterDirectory(view, entry) != errNone) {
             return errPathNotFound;
         }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos/machine.h"
@@ -29,8 +30,9 @@ struct RunResult {
 // Runs build/bin/dosmachine with `args`; DOSMACHINE set to `machine`
 // unless it is empty.
 RunResult runTool(const std::vector<std::string>& args, const std::string& machine) {
+    // The build's own program, unless the environment names another bin dir.
     const char* binDir = std::getenv("ZORBIN_BIN_DIR");
-    std::string program = std::string(binDir ? binDir : ".") + "/dosmachine";
+    std::string program = binDir ? std::string(binDir) + "/dosmachine" : std::string(DOSMACHINE_PROGRAM);
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env;
@@ -187,6 +189,26 @@ TEST_F(DosmachineMachine, KeysReachTheMachinesKeyboardBuffer) {
     EXPECT_EQ(pushed.exitCode, 0);
     RunResult shown = runTool({"keys", "show"}, machine.machineDir());
     EXPECT_EQ(shown.out, "5A 00\n0D 00\n");
+}
+
+TEST_F(DosmachineMachine, ProcessesListingANewDirectoryTogetherAgreeOnItsAliases) {
+    for (int i = 0; i < 150; ++i) {
+        TempMachine::writeFile(machine.hostPath('C', "MANY/long file name " + std::to_string(i) + ".wad"), "x");
+    }
+    constexpr int processes = 6;
+    RunResult results[processes];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < processes; ++i) {
+        threads.emplace_back([&, i] { results[i] = runTool({"dir", "C:\\MANY"}, machine.machineDir()); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    RunResult later = runTool({"dir", "C:\\MANY"}, machine.machineDir());
+    ASSERT_EQ(later.exitCode, 0);
+    EXPECT_NE(later.out.find("LONGFI~1.WAD"), std::string::npos);
+    for (const RunResult& result : results) {
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, later.out);
+    }
 }
 
 }  // namespace
