@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <strings.h>
 
 namespace {
@@ -41,17 +42,30 @@ int16_t TDirSearch::search(const char* directory, const char* pattern) {
     if (dir.size() > longestPath) return 0;
 
     onDirectory(dir.c_str());
-    if (TFileSearch::search(dir.c_str(), pattern) == -1) return -1;
 
+    // One listing serves both halves of the step: the files that match the
+    // pattern (what TFileSearch::search would hand out, in the same order)
+    // and the subdirectories. A directory listed with the directory
+    // attribute shows its ordinary files too, but never hidden or system
+    // ones, as a search with attribute 0 does; the pattern is matched by
+    // DOS's own rules. Listing once halves the work of the walk.
+    bool patternFits = dir.size() + 1 + std::strlen(pattern) <= longestPath;
+    std::vector<std::string> subdirectories;
     dos::FindData found;
     for (int rc = dos::findFirst(dir + "\\*.*", dos::attrDirectory, found); rc == 0;
          rc = dos::findNext(found)) {
-        // "." and ".." would walk in circles; hidden directories are the
-        // user's own business and stay out of every search.
-        if (!(found.attrib & dos::attrDirectory) || (found.attrib & dos::attrHidden) ||
-            found.name[0] == '.')
+        if (found.attrib & dos::attrDirectory) {
+            // "." and ".." would walk in circles; hidden directories are the
+            // user's own business and stay out of every search.
+            if (!(found.attrib & dos::attrHidden) && found.name[0] != '.')
+                subdirectories.emplace_back(found.name);
             continue;
-        std::string subdirectory = dir + '\\' + found.name;
+        }
+        if (patternFits && dos::wildcardMatch(pattern, found.name) && onFile(dir.c_str(), found) == -1)
+            return -1;
+    }
+    for (const std::string& name : subdirectories) {
+        std::string subdirectory = dir + '\\' + name;
         if (subdirectory.size() > longestPath) continue;
         if (TDirSearch::search(subdirectory.c_str(), pattern) == -1) return -1;
     }

@@ -70,36 +70,40 @@ bool WadFileIO::reserveDirectory(int32_t bytes) {
 
 int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) {
     loadedEntries = 0;
-    fileLength = 0;
     if (directory == nullptr) return 0;
     if (!open(path, mode, permission)) return 0;
 
-    int32_t length = seek(0, seekEnd);
+    // A file just opened stands at its start.
     unsigned char raw[headerSize];
-    if (length < headerSize || seek(0, seekStart) != 0 || read(raw, headerSize) != headerSize) {
+    if (read(raw, headerSize) != headerSize) {
         close();
         return 0;
     }
     std::memcpy(header.identification, raw, 4);
     header.lumpCount = readInt32(raw + 4);
     header.directoryOffset = readInt32(raw + 8);
-    if (std::memcmp(header.identification, expectedId, 4) != 0) {
+    if (std::memcmp(header.identification, expectedId, 4) != 0 || header.lumpCount < 0 ||
+        header.directoryOffset < 0 || header.lumpCount > INT32_MAX / entrySize) {
         close();
         return 0;
     }
 
-    // The header must describe a directory that lies inside the file: a
-    // damaged count or offset would otherwise size a read past the buffer.
-    int64_t directoryEnd = int64_t(header.directoryOffset) + int64_t(header.lumpCount) * entrySize;
-    if (header.lumpCount < 0 || header.directoryOffset < 0 || directoryEnd > length) {
-        close();
-        return 0;
-    }
+    // The directory must lie inside the file. One that fits the buffer is
+    // simply read: a file that ends before the directory does gives a short
+    // read. A larger one is checked against the file's length first, so a
+    // damaged count never sizes a buffer the file cannot fill.
     int32_t directoryBytes = header.lumpCount * entrySize;
-    if (!reserveDirectory(directoryBytes)) {
-        close();
-        setError(fileErrNoMemory);
-        return 0;
+    if (directoryBytes > directoryCapacity) {
+        int32_t length = seek(0, seekEnd);
+        if (int64_t(header.directoryOffset) + directoryBytes > length) {
+            close();
+            return 0;
+        }
+        if (!reserveDirectory(directoryBytes)) {
+            close();
+            setError(fileErrNoMemory);
+            return 0;
+        }
     }
     if (directoryBytes > 0) {
         if (seek(header.directoryOffset, seekStart) != header.directoryOffset ||
@@ -108,7 +112,6 @@ int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) 
             return 0;
         }
     }
-    fileLength = length;
     loadedEntries = header.lumpCount;
     return 1;
 }

@@ -98,9 +98,9 @@ public:
     // Slot 10. "WadFileIO".
     const char* className() override;
     // Slot 11. Opens `path` with `mode`, reads and checks the header and
-    // reads the whole directory. The header is checked against the file's
-    // length: a negative count or offset, or a directory that does not lie
-    // inside the file, is refused. Returns 1 with the file open and the
+    // reads the whole directory. A negative count or offset, or a directory
+    // that does not lie inside the file, is refused: nothing is read or
+    // allocated past the file's end. Returns 1 with the file open and the
     // directory loaded, or 0 with the file closed and no directory loaded
     // (1003 recorded when a larger directory buffer cannot be had; the
     // open's own error when the file cannot be opened; nothing otherwise).
@@ -130,7 +130,6 @@ public:
     } header;
     const char* expectedId;
     int16_t collectLumps = 0;  // set by the user: scanMaps records lumps
-    int32_t fileLength = 0;    // length of the file of the last openWad
 
 private:
     // Makes room for `bytes` of directory; false when memory runs out.
