@@ -60,6 +60,12 @@ bool DirectoryView::shows(const ListedEntry& entry) const {
 
 int DirectoryView::find(const std::string& dosName) const {
     int index = listing->find(dosName);
+    if (index < 0) {
+        // DOS cuts an over-long name to 8.3 before it looks, so a file
+        // created as "LONGFILENAME.TXT" is found again by that name.
+        std::string cut = newHostName(dosName);
+        if (!cut.empty() && cut != upperAscii(dosName)) index = listing->find(cut);
+    }
     if (index < 0 || !shows(listing->entries[static_cast<size_t>(index)])) return -1;
     return index;
 }

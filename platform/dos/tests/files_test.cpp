@@ -50,6 +50,16 @@ TEST_F(FilesTest, CreateWriteSeekReadClose) {
     EXPECT_EQ(TempMachine::readFile(machine.hostPath('C', "ZORBIN.INI")), "");
 }
 
+TEST_F(FilesTest, OverLongNamesAreCutToEightDotThreeBothWays) {
+    int handle = -1;
+    ASSERT_EQ(dos::create("C:\\longfilename.text", handle), 0);
+    dos::close(handle);
+    EXPECT_EQ(TempMachine::readFile(machine.hostPath('C', "LONGFILE.TEX")), "");
+    ASSERT_EQ(dos::open("C:\\LONGFILENAME.TEXT", dos::openRead, handle), 0);
+    dos::close(handle);
+    EXPECT_EQ(dos::remove("C:\\LongFileName.Text"), 0);
+}
+
 TEST_F(FilesTest, OpenModesAreEnforced) {
     TempMachine::writeFile(machine.hostPath('C', "data.bin"), "abc");
     int handle = -1;

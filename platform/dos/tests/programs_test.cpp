@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -84,6 +85,16 @@ TEST_F(ProgramsTest, ScriptChildGetsTranslatedArgumentsAndItsExitCodeComesBack) 
 TEST_F(ProgramsTest, SignalsAnswer128PlusTheSignal) {
     putScript("BIN/CRASH.EXE", "#!/bin/sh\nkill -TERM $$\n");
     EXPECT_EQ(dos::spawn("C:\\BIN\\CRASH.EXE", ""), 128 + 15);
+}
+
+TEST_F(ProgramsTest, TheChildGetsTheInterruptEvenWhenThisProgramIgnoresIt) {
+    putScript("BIN/BREAK.EXE", "#!/bin/sh\nkill -INT $$\nexit 0\n");
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGINT, &ignore, &saved);
+    int result = dos::spawn("C:\\BIN\\BREAK.EXE", "");
+    sigaction(SIGINT, &saved, nullptr);
+    EXPECT_EQ(result, 128 + SIGINT);
 }
 
 TEST_F(ProgramsTest, ElfChildSeesItsDosPathAsArgv0) {
