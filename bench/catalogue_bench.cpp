@@ -10,8 +10,10 @@
 //   (a) the rescan: TPwadSearch over the machine's drive, writing PWAD.LST
 //   (b) the baseline: a plain POSIX walk of the same tree that opens every
 //       WAD and reads its header and directory
-// and prints (a)/(b), first for the first scan of the process (the DOS
-// view's listing cache cold) and then for the best of the later rounds.
+// and prints (a)/(b): for the very first scan of the machine (listing cache
+// cold, 8.3 aliases given for the first time), for the best of the later
+// rounds (cache warm), and for a scan in a new process (cache cold, aliases
+// kept: what a user's Rescan Drives meets).
 // Target: at most 1.5. Then it loads a PWAD.LST of 1000 PWADs with 32 maps
 // each (target: under 20 ms) and prints the peak memory of the process.
 #include <dirent.h>
@@ -19,6 +21,7 @@
 #include <strings.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -278,6 +281,21 @@ int main(int argc, char** argv) {
     std::printf("best of %d:     rescan %.1f ms, baseline %.1f ms, ratio %.2f (target <= 1.5)\n",
                 options.rounds, bestRescan * 1e3, bestBaseline * 1e3, bestRescan / bestBaseline);
     long rssAfterScan = peakKilobytes();
+
+    // A rescan in a new process on the same machine: the listing cache is
+    // cold again, while the 8.3 aliases given by the first scan are kept.
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        // Installing the machine again empties the listing cache.
+        if (dos::useMachine(base) != 0) _exit(1);
+        double fresh = timeRescan(gameDoom, found);
+        std::printf("new process:   rescan %.1f ms, ratio %.2f to the best baseline (aliases kept, cache cold)\n",
+                    fresh * 1e3, fresh / bestBaseline);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    if (child > 0) waitpid(child, nullptr, 0);
 
     // A DOOM II scan of the same tree lists the other third.
     double rescanDoom2 = timeRescan(gameDoom2, found);
