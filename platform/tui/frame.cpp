@@ -90,12 +90,8 @@ void TFrame::draw() {
     side.moveChar(0, ' ', frameColor, w);
     side.putChar(0, f.side);
     side.putChar(w - 1, f.side);
-    // Only the sides are the frame's: the inside belongs to the window's
-    // other views, which are drawn after it.
-    for (int y = 1; y < size.y - 1; ++y) {
-        writeBuf(0, y, 1, 1, side.cells());
-        writeBuf(w - 1, y, 1, 1, side.cells() + w - 1);
-    }
+    // The inside is cleared too: the window's other views are drawn over it.
+    writeLine(0, 1, w, size.y - 2, side);
 
     TDrawBuffer bottom;
     bottom.moveChar(0, f.top, frameColor, w);
