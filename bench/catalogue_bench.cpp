@@ -190,6 +190,45 @@ double timeBaseline(const std::string& root, BaselineCount& count) {
     return secondsSince(start);
 }
 
+// The walk alone: every directory listed, every matching file handed to a
+// handler that only notes its DOS path.
+class CollectingWalk : public TDriveSearch {
+public:
+    int16_t onFile(const char* directory, const dos::FindData& file) override {
+        paths.push_back(std::string(directory) + "\\" + file.name);
+        return 0;
+    }
+    std::vector<std::string> paths;
+};
+
+// Where a warm rescan's time goes: the walk through the DOS view, opening
+// each WAD by its DOS path, and the same opens with the reads of a WAD's
+// header and directory.
+void breakdown(double rescan) {
+    CollectingWalk walk;
+    auto start = std::chrono::steady_clock::now();
+    walk.search("C", "*.WAD");
+    double walking = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    for (const std::string& path : walk.paths) {
+        int handle = -1;
+        if (dos::open(path, dos::openRead, handle) == 0) dos::close(handle);
+    }
+    double opening = secondsSince(start);
+
+    WadFileIO wad("PWAD");
+    start = std::chrono::steady_clock::now();
+    for (const std::string& path : walk.paths) {
+        if (wad.openWad(path.c_str(), BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) wad.close();
+    }
+    double reading = secondsSince(start);
+    std::printf("warm rescan, where the time goes: walk %.1f ms (%zu WADs), DOS opens %.1f ms, "
+                "openWad (open + header + directory) %.1f ms, the rest (maps, list) %.1f ms\n",
+                walking * 1e3, walk.paths.size(), opening * 1e3, reading * 1e3,
+                (rescan - walking - reading) * 1e3);
+}
+
 double timeRescan(int16_t game, int16_t& found) {
     auto start = std::chrono::steady_clock::now();
     TPwadSearch search(game, nullptr);
@@ -281,6 +320,7 @@ int main(int argc, char** argv) {
     std::printf("best of %d:     rescan %.1f ms, baseline %.1f ms, ratio %.2f (target <= 1.5)\n",
                 options.rounds, bestRescan * 1e3, bestBaseline * 1e3, bestRescan / bestBaseline);
     long rssAfterScan = peakKilobytes();
+    breakdown(bestRescan);
 
     // A rescan in a new process on the same machine: the listing cache is
     // cold again, while the 8.3 aliases given by the first scan are kept.

@@ -97,7 +97,7 @@ int16_t loadCatalogue(CatalogueView* view) {
     freeCatalogue();
     BufferedFileIO list;
     list.stripCR = 1;
-    if (!list.open("PWAD.LST", BasicFileIO::modeReadWrite)) {
+    if (!list.open("PWAD.LST", BasicFileIO::modeReadOnly)) {
         if (view != nullptr) view->showInformation(noPwadsMessage);
         return 0;
     }
@@ -153,9 +153,10 @@ std::string pwadFullPath(const PwadEntry& entry) {
 }
 
 int16_t rescanCatalogue(int16_t game, const char* drives, const char* rootDir,
-                        CatalogueView* view) {
+                        CatalogueView* view, char* listError) {
     TPwadSearch scan(game, view, rootDir);
     int16_t found = scan.search(drives, "*.WAD");
+    if (listError != nullptr) std::memcpy(listError, scan.listErrorText, sizeof scan.listErrorText);
     loadCatalogue(view);
     return found;
 }

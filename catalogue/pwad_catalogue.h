@@ -45,7 +45,8 @@ extern int16_t pwadCount;
 extern const char* const noPwadsMessage;
 extern const char* const corruptListMessage;
 
-// Discards the catalogue and reads PWAD.LST from the current directory.
+// Discards the catalogue and reads PWAD.LST from the current directory
+// (opened for reading only: a write-protected list loads too).
 // A missing list shows noPwadsMessage; a malformed line (a name too long,
 // a map line before any PWAD line, a line before any directory line or one
 // longer than listLineMax) shows corruptListMessage and ends the reading
@@ -73,6 +74,9 @@ std::string pwadFullPath(const PwadEntry& entry);
 // The scan and reload of Rescan Drives: scans `drives` for PWADs of `game`
 // from `rootDir` into PWAD.LST (TPwadSearch) and reloads the catalogue.
 // Returns what the scan returned: the PWADs found, or -1 when the list
-// could not be written (the old list is then loaded again).
+// could not be written (the old list is then loaded again). When the list
+// could not be created or written and `listError` is not null, the file
+// error's message goes there (BasicFileIO::messageSize bytes); it is
+// emptied otherwise. Showing it is the caller's choice.
 int16_t rescanCatalogue(int16_t game, const char* drives, const char* rootDir,
-                        CatalogueView* view);
+                        CatalogueView* view, char* listError = nullptr);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
 #include <vector>
@@ -178,6 +180,14 @@ TEST_F(PwadSearchTest, AListThatCannotBeWrittenKeepsTheOldOne) {
     EXPECT_EQ(listError, dos::errAccessDenied);
     EXPECT_EQ(list(), old);
     EXPECT_FALSE(machine.exists('C', "PWAD.TMP"));
+    // The whole command: the failure comes back with its message, and the
+    // old, write-protected list is what the catalogue then holds.
+    char message[BasicFileIO::messageSize] = "x";
+    EXPECT_EQ(rescanCatalogue(gameDoom, "C", "\\", &view, message), -1);
+    EXPECT_STREQ(message, "BasicFileIO: Access denied") << "the DOS error's own text";
+    EXPECT_TRUE(view.information.empty());
+    ASSERT_EQ(pwadCount, 1);
+    EXPECT_STREQ(pwadCatalogue->name, "OLD");
     ASSERT_EQ(chmod(machine.host('C', "PWAD.LST").c_str(), 0644), 0);
 
     // A temporary file that cannot be created: no scan takes place.
@@ -188,6 +198,27 @@ TEST_F(PwadSearchTest, AListThatCannotBeWrittenKeepsTheOldOne) {
     EXPECT_NE(listError, 0);
     EXPECT_TRUE(view.details.empty());
     EXPECT_EQ(list(), old);
+}
+
+TEST_F(PwadSearchTest, AFullDiskKeepsTheOldList) {
+    const std::string old = "C:\r\nOLD 1 05-Jan-95 3:04pm\r\n>E1M1 1\r\n";
+    machine.writeFile('C', "PWAD.LST", old);
+    for (int i = 0; i < 20; ++i) put('C', "W/NEW" + std::to_string(i) + ".WAD", WadBuilder().map("E1M1").bytes());
+    // Files may grow to 100 bytes only: the list's writes come up short.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int16_t found = scan("C", gameDoom);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedHandler);
+
+    EXPECT_EQ(found, -1);
+    EXPECT_EQ(listError, dos::errDiskFull);
+    EXPECT_EQ(list(), old);
+    EXPECT_FALSE(machine.exists('C', "PWAD.TMP"));
 }
 
 TEST_F(PwadSearchTest, RescanCatalogueScansAndLoads) {
