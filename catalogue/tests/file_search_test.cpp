@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +29,20 @@ public:
 
 using Events = std::vector<std::string>;
 
+// The walk hands out, in each directory it enters, exactly the files a
+// TFileSearch of that directory finds.
+void expectFilesAsFileSearchFindsThem(const Events& events, const char* pattern) {
+    std::vector<std::pair<std::string, int>> perDirectory;
+    for (const std::string& e : events) {
+        if (e.rfind("dir ", 0) == 0) perDirectory.emplace_back(e.substr(4), 0);
+        if (e.rfind("file ", 0) == 0 && !perDirectory.empty()) ++perDirectory.back().second;
+    }
+    for (const auto& [directory, files] : perDirectory) {
+        TFileSearch single;
+        EXPECT_EQ(single.search(directory.c_str(), pattern), files) << directory;
+    }
+}
+
 class FileSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(machine.ok()); }
@@ -43,8 +58,10 @@ TEST_F(FileSearchTest, DepthFirstWithEachDirectorysFilesFirst) {
     machine.writeFile('C', "DOOM/D.WAD", "x");
     machine.makeDirs('C', "DIR.WAD");  // a directory that matches the pattern is no file
     machine.writeFile('D', "E.WAD", "x");
+    machine.writeFile('D', ".HIDDEN.WAD", "x");
     RecordingSearch search;
     EXPECT_EQ(search.search("cd", "*.WAD"), 0);
+    expectFilesAsFileSearchFindsThem(search.events, "*.WAD");
     EXPECT_EQ(search.events, (Events{
                                  "drive C", "dir C:", "file C: A.WAD", "file C: B.WAD",
                                  "dir C:\\DIR.WAD", "dir C:\\DOOM", "file C:\\DOOM D.WAD",
@@ -121,8 +138,17 @@ TEST_F(FileSearchTest, DeepTreesEndWithinDosPathLimits) {
     for (int i = 0; i < 30; ++i) longChain += "LEVEL" + std::to_string(10 + i) + "X/";
     machine.writeFile('C', longChain + "LOST.WAD", "x");
 
+    // A directory path of 74 characters leaves no room for "\*.WAD" within
+    // the 79 of a DOS path: DOS lists none of its WADs. In one of 73 a name
+    // of five characters still fits.
+    std::string seven;
+    for (int i = 0; i < 7; ++i) seven += "EDGEEEEE/";
+    machine.writeFile('C', seven + "EDGEEEEE/N.WAD", "x");  // C:\...\EDGEEEEE: 74 characters
+    machine.writeFile('C', seven + "EDGEEEE/F.WAD", "x");   // C:\...\EDGEEEE: 73 characters
+
     RecordingSearch search;
     EXPECT_EQ(search.search("C", "*.WAD"), 0);
+    expectFilesAsFileSearchFindsThem(search.events, "*.WAD");
     bool foundDeep = false;
     for (const std::string& e : search.events) {
         EXPECT_LE(e.size(), std::string("file ").size() + 79 + 1 + 12) << e;
@@ -133,6 +159,14 @@ TEST_F(FileSearchTest, DeepTreesEndWithinDosPathLimits) {
         EXPECT_EQ(e.find("LOST.WAD"), std::string::npos);
     }
     EXPECT_TRUE(foundDeep);
+    std::string sevenDos = "C:";
+    for (int i = 0; i < 7; ++i) sevenDos += "\\EDGEEEEE";
+    EXPECT_NE(std::find(search.events.begin(), search.events.end(), "dir " + sevenDos + "\\EDGEEEEE"),
+              search.events.end());
+    EXPECT_NE(std::find(search.events.begin(), search.events.end(),
+                        "file " + sevenDos + "\\EDGEEEE F.WAD"),
+              search.events.end());
+    for (const std::string& e : search.events) EXPECT_EQ(e.find(" N.WAD"), std::string::npos);
 }
 
 TEST_F(FileSearchTest, SymbolicLinkLoopsAreWalkedOnce) {
