@@ -79,9 +79,14 @@ int16_t TPwadSearch::search(const char* drives, const char* pattern) {
         return 0;
     }
     // The data reaches the disk before the old list goes.
-    dos::commit(listFile.handle);
+    int rc = dos::commit(listFile.handle);
+    if (rc != 0) {
+        listFile.setError(static_cast<int16_t>(rc));
+        failList();
+        return -1;
+    }
     listFile.close();
-    int rc = dos::replace(tempName, listName);
+    rc = dos::replace(tempName, listName);
     if (rc != 0) {
         listFile.setError(static_cast<int16_t>(rc));
         failList();

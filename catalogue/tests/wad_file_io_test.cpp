@@ -196,6 +196,10 @@ TEST_F(WadFileIOTest, LargeDirectoriesReadInFull) {
     ASSERT_EQ(maps.size(), 4000u);
     EXPECT_EQ(maps.back(), (MapSummary{"E1M1", 2}));
     EXPECT_GE(wad.directoryCapacity, 12201 * 16);
+    WadEntry last = wad.entry(12200);
+    EXPECT_STREQ(last.name, "TEX199");
+    EXPECT_EQ(last.size, 2);
+    EXPECT_STREQ(wad.entry(12201).name, "") << "past the end: an empty entry";
 
     // The same object then reads a small file.
     EXPECT_EQ(scan(WadBuilder().map("E3M9", 1).bytes(), gameDoom), (std::vector<MapSummary>{{"E3M9", 10}}));
