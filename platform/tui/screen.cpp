@@ -64,6 +64,7 @@ void TScreen::resize(TPoint newSize) {
 
 void TScreen::invalidate() { screen().dirty = true; }
 bool TScreen::dirty() { return screen().dirty; }
+bool TScreen::painting() { return screen().painting; }
 
 void TScreen::paint() {
     ScreenState& s = screen();

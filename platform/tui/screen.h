@@ -6,6 +6,9 @@
 // next flush() (before the event loop waits for input, or called directly)
 // repaints the whole tree from the root view into the buffer and hands it
 // to the backend, which writes only the cells that changed.
+// A view may also write outside draw() (a button drawn pressed for a
+// moment): the buffer is brought up to date first, so the write shows at
+// the next flush and lasts until the view is redrawn.
 #pragma once
 
 #include <vector>
@@ -63,6 +66,8 @@ public:
 
     static void invalidate();
     static bool dirty();
+    // True while paint() runs the views' draw().
+    static bool painting();
     // Repaints the buffer from the root when dirty.
     static void paint();
     // Repaints when dirty and shows the buffer.

@@ -216,6 +216,7 @@ void TView::blockCursor() { setState(sfCursorIns, true); }
 
 void TView::writeBuf(int x, int y, int w, int h, const TScreenCell* buf) {
     if (buf == nullptr || !exposed()) return;
+    if (!TScreen::painting()) TScreen::paint();  // a write outside draw() lands on the current picture
     TRect clip = getClipRect();
     TPoint g = makeGlobal(TPoint{0, 0});
     for (int row = 0; row < h; ++row) {
@@ -301,10 +302,17 @@ void TView::clearEvent(TEvent& event) {
 }
 
 void TView::getEvent(TEvent& event) {
-    if (owner != nullptr)
+    if (owner != nullptr) {
         owner->getEvent(event);
-    else
-        eventQueue::next(event);
+        return;
+    }
+    // A root that is not an application: no idle work, but the screen is
+    // shown and the loop waits for input as the application's would.
+    eventQueue::next(event);
+    if (event.what != evNothing) return;
+    TScreen::flush();
+    if (TScreenBackend* backend = TScreen::backend()) backend->waitForInput(50);
+    eventQueue::next(event);
 }
 
 void TView::putEvent(TEvent& event) {
