@@ -40,7 +40,7 @@ public:
         machine_.makeDirs(host(home_));
         machine_.makeDirs(host("DOS"));
         const char* bin = std::getenv("ZORBIN_BIN_DIR");
-        driverSource_ = std::string(bin != nullptr ? bin : ".") + "/ZEM.DRV";
+        driverSource_ = bin != nullptr && bin[0] != '\0' ? std::string(bin) + "/ZEM.DRV" : builtDriver();
         std::error_code ignored;
         std::filesystem::copy_file(driverSource_, driverHost(), std::filesystem::copy_options::overwrite_existing,
                                    ignored);
@@ -147,6 +147,13 @@ public:
     }
 
 private:
+    static std::string builtDriver() {
+#ifdef ZEM_DRIVER_PATH
+        return ZEM_DRIVER_PATH;
+#else
+        return "ZEM.DRV";
+#endif
+    }
     static std::vector<char*> pointers(std::vector<std::string>& texts) {
         std::vector<char*> result;
         for (std::string& text : texts) result.push_back(text.data());
