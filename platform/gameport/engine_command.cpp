@@ -1,0 +1,92 @@
+#include "platform/gameport/engine_command.h"
+
+#include "platform/dos/dos.h"
+#include "platform/gameport/game_arguments.h"
+#include "platform/gameport/text_util.h"
+
+namespace gameport {
+
+bool readEngineSettings(const dos::MachineConfig& config, Game game, EngineSettings& settings, std::string& error) {
+    settings = EngineSettings();
+    settings.engine = config.value("engine");
+    const char* iwadKey = game == Game::doom ? "iwad.doom" : "iwad.doom2";
+    settings.iwad = config.value(iwadKey);
+    if (settings.engine.empty()) {
+        error = "MACHINE.CFG names no engine (engine = /usr/games/chocolate-doom)";
+        return false;
+    }
+    if (settings.iwad.empty()) {
+        error = std::string("MACHINE.CFG names no IWAD for ") + gameLabel(game) + " (" + iwadKey + " = ...)";
+        return false;
+    }
+    settings.options = splitAtBlanks(config.value("engine.args"));
+    settings.environment = splitAtBlanks(config.value("engine.env"));
+    for (const std::string& pair : settings.environment) {
+        if (pair.find('=') == std::string::npos || pair[0] == '=') {
+            error = "engine.env holds \"" + pair + "\", not NAME=VALUE";
+            return false;
+        }
+    }
+    settings.wrapper = splitAtBlanks(config.value("engine.wrapper"));
+    settings.quiet = isOn(config.value("engine.quiet"));
+    settings.timedemo = isOn(config.value("engine.timedemo"));
+    return true;
+}
+
+bool findGameFolder(const char* argv0, GameFolder& folder, std::string& error) {
+    std::string program;
+    if (dos::useMachineFromEnvironment() != dos::errNone) {
+        error = "no DOS machine: DOSMACHINE names none";
+        return false;
+    }
+    if (dos::programPath(argv0, program) != dos::errNone) {
+        error = "started outside every drive of the machine";
+        return false;
+    }
+    size_t slash = program.rfind('\\');
+    folder.dosDir = program.substr(0, slash);
+    // The root of a drive keeps its backslash, as DOS names it.
+    std::string lookup = folder.dosDir.size() == 2 ? folder.dosDir + "\\" : folder.dosDir;
+    if (dos::resolvePath(lookup, folder.hostDir) != dos::errNone) {
+        error = "cannot find the game directory " + folder.dosDir;
+        return false;
+    }
+    return true;
+}
+
+std::string fileInFolder(const GameFolder& folder, const std::string& name) {
+    std::string host;
+    std::string dosPath = folder.dosDir + "\\" + name;
+    if (dos::resolvePath(dosPath, host) == dos::errNone) return host;
+    if (dos::resolveForCreate(dosPath, host) == dos::errNone) return host;
+    return folder.hostDir + "/" + name;
+}
+
+Command engineCommand(const EngineSettings& settings, const GameFolder& folder, const std::string& quietConfig,
+                      const std::vector<std::string>& gameArguments) {
+    Command command;
+    std::vector<std::string> words = settings.wrapper;
+    words.push_back(settings.engine);
+    auto addUnlessGiven = [&](const char* option, const std::string& value) {
+        if (findOption(gameArguments, option) >= 0) return;
+        words.push_back(option);
+        words.push_back(value);
+    };
+    addUnlessGiven("-iwad", settings.iwad);
+    addUnlessGiven("-config", fileInFolder(folder, "DEFAULT.CFG"));
+    addUnlessGiven("-savedir", folder.hostDir);
+    if (!quietConfig.empty()) addUnlessGiven("-extraconfig", quietConfig);
+    words.insert(words.end(), settings.options.begin(), settings.options.end());
+    words.insert(words.end(), gameArguments.begin(), gameArguments.end());
+    command.program = words.front();
+    command.arguments.assign(words.begin() + 1, words.end());
+    command.environment = settings.environment;
+    return command;
+}
+
+const char* quietConfigText() {
+    // No ENDOOM screen (it waits for a key), no one-second start-up delay.
+    return "show_endoom 0\nstartup_delay 0\n";
+}
+
+}  // namespace gameport

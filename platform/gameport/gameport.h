@@ -1,0 +1,77 @@
+// The game adapter: host launchers that stand in for the DOS programs of the
+// game in a machine's game directory, and start a real source port instead.
+//
+//   DOOM.EXE, DOOM2.EXE  start the engine with the IWAD of their game
+//   IPXSETUP.EXE         maps a network game onto the engine's client/server
+//   SERSETUP.EXE         maps a modem game onto the same network play
+//   DMAPEDIT.EXE         starts the machine's map editor on the PWAD given
+//
+// Each launcher reads "@FILE" response files (a DOS or host path; split on
+// white space, double quotes group words), turns DOS paths in the arguments
+// into host paths, and starts the engine directly (execv, never a shell),
+// with the arguments in its argument vector so host paths with blanks stay
+// whole. Each prints one line saying what it starts, or one line saying why
+// it cannot, and then exits non-zero.
+//
+// MACHINE.CFG keys read here (unknown keys are ignored):
+//
+//   engine = /usr/games/chocolate-doom     the source port (required)
+//   iwad.doom = /usr/share/games/doom/freedoom1.wad     IWAD of DOOM
+//   iwad.doom2 = /usr/share/games/doom/freedoom2.wad    IWAD of DOOM II
+//   engine.args = -nogui -nosound          options put before the game's own
+//   engine.env = SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+//                                          NAME=VALUE pairs set for the engine
+//   engine.wrapper = /usr/bin/stdbuf -oL -eL
+//                                          a program (and its options) that
+//                                          runs the engine, e.g. to have its
+//                                          output line-buffered in tests
+//   engine.quiet = 1                       no ENDOOM screen and no start-up
+//                                          delay (an extra configuration file
+//                                          "ENGINEX.CFG" in the machine
+//                                          directory, given with -extraconfig)
+//   engine.timedemo = 1                    test variant of the game launchers:
+//                                          instead of the game, play a short
+//                                          standing-still deathmatch demo of
+//                                          the warp target ("TIMEDEMO.LMP" in
+//                                          the machine directory) at full
+//                                          speed with a one-minute timer, and
+//                                          write the level's totals to
+//                                          "STATDUMP.TXT" in the machine
+//                                          directory; exit 0 when they were
+//                                          written, 1 otherwise
+//   net.role = host | join                 IPXSETUP.EXE's side of the game
+//   net.host = 127.0.0.1                   the host to join: an IPv4 literal
+//                                          (names are never looked up)
+//   net.port = 2342                        decimal UDP port used when no port
+//                                          is given (IPXSETUP.EXE without
+//                                          "-port", SERSETUP.EXE answering or
+//                                          dialling without ":port"); without
+//                                          it the engine's default is used
+//   editor = /usr/bin/eureka               the map editor
+//   editor.args = ...                      options put before the editor's files
+//   editor.game = doom | doom2             IWAD for the editor when the PWAD
+//                                          holds no map that names its game
+//
+// Values of engine.args, engine.env, engine.wrapper and editor.args are split
+// at blanks; a value cannot hold a blank. Flags are on for "1", "yes", "on"
+// and "true".
+#pragma once
+
+#include <string>
+
+namespace gameport {
+
+enum class Game { doom, doom2 };
+
+// "DOOM" or "DOOM2": the launcher's name in messages.
+const char* gameLabel(Game game);
+
+// The programs. Each returns its exit code when it does not replace itself
+// with the engine or editor: 1 for a refusal (the message printed), the
+// engine's own code for a run that waits for it.
+int runGameLauncher(Game game, int argc, char** argv);
+int runNetworkDriver(int argc, char** argv);
+int runSerialDriver(int argc, char** argv);
+int runEditorLauncher(int argc, char** argv);
+
+}  // namespace gameport

@@ -1,0 +1,28 @@
+// Starting the engine or editor: directly with execve, never through a
+// host shell, so every argument reaches the program whole.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gameport/engine_command.h"
+
+namespace gameport {
+
+// Our environment with the command's NAME=VALUE pairs set on top (a pair
+// replaces our value of the same name).
+std::vector<std::string> commandEnvironment(const std::vector<std::string>& overrides);
+
+// Replaces this process with the command. Returns only when that fails,
+// with the reason.
+std::string replaceProcess(const Command& command);
+
+// Starts the command as a child and waits for it: its exit code (128 plus
+// the signal number when a signal ended it), or -1 with `error` when it
+// could not be started.
+int runAndWait(const Command& command, std::string& error);
+
+// The one-line description of a command for the launchers' messages.
+std::string describeCommand(const Command& command);
+
+}  // namespace gameport

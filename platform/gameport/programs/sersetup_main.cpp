@@ -1,0 +1,3 @@
+#include "platform/gameport/gameport.h"
+
+int main(int argc, char** argv) { return gameport::runSerialDriver(argc, argv); }
