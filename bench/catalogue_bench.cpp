@@ -201,10 +201,34 @@ public:
     std::vector<std::string> paths;
 };
 
+// A host walk that stats every entry: what a DOS listing (sizes, dates and
+// attributes of every entry) costs at the least.
+int hostWalkWithStats(const std::string& dir) {
+    DIR* handle = opendir(dir.c_str());
+    if (handle == nullptr) return 0;
+    int fd = dirfd(handle);
+    std::vector<std::string> subdirs;
+    int entries = 0;
+    while (dirent* entry = readdir(handle)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat info;
+        if (fstatat(fd, entry->d_name, &info, 0) != 0) continue;
+        ++entries;
+        if (S_ISDIR(info.st_mode)) subdirs.push_back(dir + "/" + entry->d_name);
+    }
+    closedir(handle);
+    for (const std::string& sub : subdirs) entries += hostWalkWithStats(sub);
+    return entries;
+}
+
 // Where a warm rescan's time goes: the walk through the DOS view, opening
 // each WAD by its DOS path, and the same opens with the reads of a WAD's
 // header and directory.
-void breakdown(double rescan) {
+void breakdown(double rescan, const std::string& tree) {
+    auto hostStart = std::chrono::steady_clock::now();
+    int hostEntries = hostWalkWithStats(tree);
+    double hostWalking = secondsSince(hostStart);
+
     CollectingWalk walk;
     auto start = std::chrono::steady_clock::now();
     walk.search("C", "*.WAD");
@@ -217,15 +241,30 @@ void breakdown(double rescan) {
     }
     double opening = secondsSince(start);
 
+    std::vector<std::string> hostPaths;
+    for (const std::string& path : walk.paths) {
+        std::string host;
+        if (dos::resolvePath(path, host) == 0) hostPaths.push_back(host);
+    }
+    start = std::chrono::steady_clock::now();
+    for (const std::string& host : hostPaths) {
+        int fd = ::open(host.c_str(), O_RDONLY);
+        if (fd >= 0) ::close(fd);
+    }
+    double hostOpening = secondsSince(start);
+
     WadFileIO wad("PWAD");
     start = std::chrono::steady_clock::now();
     for (const std::string& path : walk.paths) {
         if (wad.openWad(path.c_str(), BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) wad.close();
     }
     double reading = secondsSince(start);
-    std::printf("warm rescan, where the time goes: walk %.1f ms (%zu WADs), DOS opens %.1f ms, "
-                "openWad (open + header + directory) %.1f ms, the rest (maps, list) %.1f ms\n",
-                walking * 1e3, walk.paths.size(), opening * 1e3, reading * 1e3,
+    std::printf("warm rescan, where the time goes: walk %.1f ms (%zu WADs; a host walk with a stat "
+                "per entry, %d entries, %.1f ms), DOS opens %.1f ms "
+                "(host opens of the same files %.1f ms), openWad (open + header + directory) %.1f ms, "
+                "the rest (maps, list) %.1f ms\n",
+                walking * 1e3, walk.paths.size(), hostEntries, hostWalking * 1e3, opening * 1e3,
+                hostOpening * 1e3, reading * 1e3,
                 (rescan - walking - reading) * 1e3);
 }
 
@@ -320,7 +359,7 @@ int main(int argc, char** argv) {
     std::printf("best of %d:     rescan %.1f ms, baseline %.1f ms, ratio %.2f (target <= 1.5)\n",
                 options.rounds, bestRescan * 1e3, bestBaseline * 1e3, bestRescan / bestBaseline);
     long rssAfterScan = peakKilobytes();
-    breakdown(bestRescan);
+    breakdown(bestRescan, tree);
 
     // A rescan in a new process on the same machine: the listing cache is
     // cold again, while the 8.3 aliases given by the first scan are kept.
