@@ -1,0 +1,193 @@
+// The console on standard input and output.
+//
+// On a terminal the input is read in raw mode, so the interpreter does its
+// own echo and line editing and sees Ctrl+C as a key while it reads. The mode
+// the terminal had when the console was made is put back before every
+// program starts, when the console goes, and when a fatal signal ends the
+// process, so a person is never left with a terminal that does not echo.
+// Ctrl+C outside key reading arrives as SIGINT and is only noted: it must
+// never end the interpreter.
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/command/console.h"
+#include "platform/keyboard/terminal_keys.h"
+
+namespace command {
+namespace {
+
+// How long the rest of an escape sequence or UTF-8 character may take.
+constexpr int sequenceWaitMs = 40;
+
+volatile sig_atomic_t interruptArrived = 0;
+volatile sig_atomic_t savedModeValid = 0;
+termios savedMode{};
+
+void noteInterrupt(int) { interruptArrived = 1; }
+
+// A fatal signal: the terminal gets its mode back, then the signal does
+// what it would have done.
+void restoreAndRaise(int signalNumber) {
+    if (savedModeValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+void installSignalHandlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction interrupt {};
+    interrupt.sa_handler = noteInterrupt;
+    sigemptyset(&interrupt.sa_mask);
+    // A handler, not SIG_IGN: programs started later get the default again.
+    ::sigaction(SIGINT, &interrupt, nullptr);
+    struct sigaction fatal {};
+    fatal.sa_handler = restoreAndRaise;
+    sigemptyset(&fatal.sa_mask);
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signalNumber, &fatal, nullptr);
+}
+
+class TerminalConsole : public Console {
+public:
+    TerminalConsole() {
+        installSignalHandlers();
+        isTerminal_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &savedMode) == 0;
+        savedModeValid = isTerminal_ ? 1 : 0;
+    }
+    ~TerminalConsole() override {
+        leaveRawMode();
+        savedModeValid = 0;
+    }
+    TerminalConsole(const TerminalConsole&) = delete;
+    TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+    void write(std::string_view text) override {
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t put = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return;
+            done += static_cast<size_t>(put);
+        }
+    }
+
+    void clearScreen() override { write("\x1b[H\x1b[2J"); }
+
+    int readTerminalKey() override {
+        enterRawMode();
+        for (;;) {
+            int byte = readByte(-1);
+            if (byte < 0) return -1;
+            if (byte == 0x1B) {
+                int code = keyboard::decodeTerminalKey(readSequence());
+                if (code >= 0) return code;
+                continue;  // a sequence we do not know
+            }
+            if (byte >= 0x80) {
+                int character = readUtf8(byte);
+                if (character >= 0) return character;
+                continue;  // outside the PC character set: dropped
+            }
+            return keyboard::decodeTerminalKey(std::string(1, static_cast<char>(byte)));
+        }
+    }
+
+    bool takeInterrupt() override {
+        bool arrived = interruptArrived != 0;
+        interruptArrived = 0;
+        return arrived;
+    }
+
+    void releaseTerminal() override { leaveRawMode(); }
+
+    void reclaimTerminal() override {
+        // The program may have left any mode behind; raw mode comes back
+        // with the next key read.
+        if (isTerminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+        raw_ = false;
+    }
+
+private:
+    void enterRawMode() {
+        if (!isTerminal_ || raw_) return;
+        termios raw = savedMode;
+        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        // Output processing stays on: "\n" still reaches the screen as a new line.
+        if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_ = true;
+    }
+
+    void leaveRawMode() {
+        if (!raw_) return;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+        raw_ = false;
+    }
+
+    // One byte; waits at most `timeoutMs` (-1: forever). -1 on timeout, end or error.
+    int readByte(int timeoutMs) {
+        for (;;) {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            int ready = ::poll(&p, 1, timeoutMs);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return -1;
+            unsigned char byte = 0;
+            ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+            if (got < 0 && errno == EINTR) continue;
+            return got == 1 ? byte : -1;
+        }
+    }
+
+    // The rest of an escape sequence after ESC.
+    std::string readSequence() {
+        std::string bytes = "\x1b";
+        int next = readByte(sequenceWaitMs);
+        if (next < 0) return bytes;
+        bytes += static_cast<char>(next);
+        if (next == 'O') {
+            int final = readByte(sequenceWaitMs);
+            if (final >= 0) bytes += static_cast<char>(final);
+        } else if (next == '[') {
+            for (;;) {
+                int c = readByte(sequenceWaitMs);
+                if (c < 0) break;
+                bytes += static_cast<char>(c);
+                if (c == '[' && bytes.size() == 3) continue;  // the console's "ESC [ [ x"
+                if ((c >= 0x40 && c <= 0x7E) || bytes.size() > 16) break;
+            }
+        }
+        return bytes;
+    }
+
+    // A UTF-8 character whose lead byte is `lead`, as a PC character; -1
+    // when malformed or outside the set.
+    int readUtf8(int lead) {
+        int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+        if (extra < 0) return -1;
+        uint32_t codePoint = static_cast<uint32_t>(lead) & (0x3Fu >> extra);
+        for (int i = 0; i < extra; ++i) {
+            int c = readByte(sequenceWaitMs);
+            if (c < 0 || (c & 0xC0) != 0x80) return -1;
+            codePoint = codePoint << 6 | (static_cast<uint32_t>(c) & 0x3F);
+        }
+        return keyboard::pcCharacterFor(codePoint);
+    }
+
+    bool isTerminal_ = false;
+    bool raw_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> makeTerminalConsole() {
+    return std::make_unique<TerminalConsole>();
+}
+
+}  // namespace command
