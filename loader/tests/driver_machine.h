@@ -60,6 +60,8 @@ public:
     std::string homeHost(const std::string& name = "") const { return name.empty() ? host(home_) : host(home_ + "/" + name); }
     std::string driverHost() const { return homeHost("ZORBIN.EXE"); }
     std::string logHost() const { return machine_.root() + "/run.log"; }
+    // The throw-away tree's root, which lies outside every drive.
+    const std::string& rootHost() const { return machine_.root(); }
 
     void writeFile(const std::string& relative, const std::string& bytes) const {
         machine_.writeFile(host(relative), bytes);
@@ -104,10 +106,17 @@ public:
     // Runs the driver with `arguments`, its working directory the C: path
     // `startDirectory` ("/"-separated, "" for the root).
     DriverRun run(const std::vector<std::string>& arguments = {}, const std::string& startDirectory = "ZORBIN") const {
+        const std::string workHost = startDirectory.empty() ? machine_.driveDir('C') : host(startDirectory);
+        return runHost(driverHost(), arguments, workHost);
+    }
+
+    // Runs the host program `program` (a copy of the driver somewhere) in
+    // the host directory `workHost`.
+    DriverRun runHost(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workHost) const {
         DriverRun result;
         const std::string consoleHost = machine_.root() + "/console.txt";
-        const std::string workHost = startDirectory.empty() ? machine_.driveDir('C') : host(startDirectory);
-        std::vector<std::string> args{driverHost()};
+        std::vector<std::string> args{program};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {

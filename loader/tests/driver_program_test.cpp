@@ -2,6 +2,7 @@
 // stand-in programs, keys waiting in the keyboard buffer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,23 @@ TEST_F(DriverProgramTest, MissingMainProgramEndsWithTwoFromTheStartDirectory) {
     EXPECT_EQ(run.console, "Error: Can't find MainApp binary file (OTHER.BIN).\nNot Found: C:\\ZORBIN\\OTHER.BIN\n");
     EXPECT_NE(driver.readFile("ZEM.INI").find("RunApp = 100\r\n"), std::string::npos);
     EXPECT_FALSE(driver.exists("ZORBIN/ZEM.INI"));
+}
+
+TEST_F(DriverProgramTest, WinCheckFindsNoWindowsBeneathTheMachine) {
+    driver.writeFile("ZORBIN/ZEM.INI", "[Settings]\r\nWinCheck = True\r\n");
+    driver.makeMainProgram({"0"});
+    const DriverRun run = driver.run();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.console, loadingMain);
+    EXPECT_NE(driver.readFile("ZORBIN/ZEM.INI").find("WinCheck = True\r\n"), std::string::npos);
+}
+
+TEST_F(DriverProgramTest, ADriverOutsideEveryDriveSaysSoAndEnds) {
+    const std::string outside = driver.rootHost() + "/ZORBIN.EXE";
+    std::filesystem::copy_file(driver.driverHost(), outside);
+    const DriverRun run = driver.runHost(outside, {}, driver.rootHost());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.console, "Error: The loader (" + outside + ") lies outside every drive of its machine.\n");
 }
 
 TEST_F(DriverProgramTest, AMainProgramThatCannotStartEndsTheDriver) {
