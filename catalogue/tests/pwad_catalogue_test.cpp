@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,36 @@ TEST_F(PwadCatalogueTest, FindPwadComparesIdentityAndFindMapItsPrefix) {
         }
     }
     EXPECT_EQ(findMap(findPwadNamed("TWO")->name, "MAP02")->mapSize, 5);
+}
+
+TEST_F(PwadCatalogueTest, RandomDamageKeepsTheCatalogueSound) {
+    std::string good;
+    for (int p = 0; p < 30; ++p) {
+        if (p % 4 == 0) appendDirectoryLine(good, ("C:\\DIR" + std::to_string(p)).c_str());
+        appendPwadLine(good, ("P" + std::to_string(p)).c_str(), 100u + p, dos::packDate(2001, 2, 3),
+                       dos::packTime(4, 5, 0));
+        appendMapLine(good, "MAP01", p);
+    }
+    std::mt19937 random(7);
+    const char noise[] = "\r\n\0 :>-Z9aM~\t";
+    for (int round = 0; round < 300; ++round) {
+        std::string text = good;
+        for (int d = 0; d < 1 + int(random() % 6); ++d)
+            text[random() % text.size()] = noise[random() % (sizeof noise - 1)];
+        SCOPED_TRACE(round);
+        int16_t count = load(text);
+        int16_t listed = 0;
+        for (PwadEntry* entry = pwadCatalogue; entry != nullptr; entry = entry->next) {
+            ++listed;
+            EXPECT_LE(std::strlen(entry->name), 8u);
+            EXPECT_GE(entry->dirIndex, 0);
+            EXPECT_LT(entry->dirIndex, pwadDirCount);
+            for (PwadMapEntry* map = entry->maps; map != nullptr; map = map->next)
+                EXPECT_LE(std::strlen(map->name), 6u);
+        }
+        EXPECT_EQ(listed, count);
+        EXPECT_LE(view.information.size(), 1u);
+    }
 }
 
 TEST_F(PwadCatalogueTest, OldAndNewDateForms) {

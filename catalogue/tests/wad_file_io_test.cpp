@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -182,6 +183,35 @@ TEST_F(WadFileIOTest, DamagedHeadersNeverReadOutsideTheFile) {
     }
     EXPECT_TRUE(opens(good));
     EXPECT_EQ(wad.entryCount(), 11);
+}
+
+TEST_F(WadFileIOTest, RandomDamageIsRefusedOrReadWithinTheFile) {
+    const std::string good =
+        WadBuilder().lump("PLAYPAL", 20).map("E1M1", 6).map("E1M2", 3).lump("ENDOOM", 8).bytes();
+    std::mt19937 random(2024);
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = good;
+        // Damage a few bytes, mostly in the header and the directory.
+        int damages = 1 + int(random() % 4);
+        for (int d = 0; d < damages; ++d) {
+            size_t at = random() % 2 ? random() % 12 : bytes.size() - 1 - random() % (23 * 16);
+            bytes[at] = static_cast<char>(random());
+        }
+        if (random() % 8 == 0) bytes.resize(random() % bytes.size());
+        SCOPED_TRACE(round);
+        machine.writeFile('C', "TEST.WAD", bytes);
+        wad.collectLumps = 1;
+        if (wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) {
+            wad.close();
+            EXPECT_LE(int64_t(wad.header.directoryOffset) + int64_t(wad.entryCount()) * 16,
+                      int64_t(bytes.size()));
+            for (WadMap* map = wad.scanMaps(round % 2 ? gameDoom : gameDoom2); map != nullptr; map = map->next)
+                EXPECT_LE(std::strlen(map->name), 5u);
+            wad.freeMaps();
+        } else {
+            EXPECT_EQ(wad.entryCount(), 0);
+        }
+    }
 }
 
 TEST_F(WadFileIOTest, LargeDirectoriesReadInFull) {
