@@ -76,7 +76,7 @@ enum class RequestReadError {
 // any output. Lines end at CR LF, at a bare LF or at a bare CR; the end of
 // the file (or a zero byte) ends the text, and lines after it read as
 // empty. Returns RequestReadError::none with all three fields set, or the
-// reason the file was refused (the fields are then unspecified).
+// reason the file was refused (the fields may then hold parts of it).
 RequestReadError loadProcessRequest(const char* fileName, ProcessRequest& request);
 
 // The two lines the driver prints for a refused request, file message first.
