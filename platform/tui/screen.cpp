@@ -1,5 +1,7 @@
 #include "platform/tui/screen.h"
 
+#include <chrono>
+
 #include "platform/tui/group.h"
 #include "platform/tui/view.h"
 
@@ -14,7 +16,16 @@ struct ScreenState {
     std::vector<TScreenCell> cells = std::vector<TScreenCell>(80 * 25);
     bool dirty = true;
     bool painting = false;
+    long lastFlushMs = 0;  // 0: nothing shown yet
 };
+
+// Long work that draws progress is shown at least this often.
+constexpr long progressFlushMs = 100;
+
+long nowMs() {
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) + 1;
+}
 
 ScreenState& screen() {
     static ScreenState s;
@@ -38,6 +49,7 @@ void TScreen::install(TScreenBackend* backend) {
     s.backend = backend;
     if (backend != nullptr) resize(backend->size());
     s.dirty = true;
+    s.lastFlushMs = 0;
 }
 
 TScreenBackend* TScreen::backend() { return screen().backend; }
@@ -63,6 +75,12 @@ void TScreen::resize(TPoint newSize) {
 }
 
 void TScreen::invalidate() { screen().dirty = true; }
+
+void TScreen::drawRequested() {
+    ScreenState& s = screen();
+    s.dirty = true;
+    if (s.lastFlushMs != 0 && !s.painting && nowMs() - s.lastFlushMs >= progressFlushMs) flush();
+}
 bool TScreen::dirty() { return screen().dirty; }
 bool TScreen::painting() { return screen().painting; }
 
@@ -82,6 +100,7 @@ void TScreen::flush() {
     paint();
     ScreenState& s = screen();
     if (s.backend == nullptr) return;
+    s.lastFlushMs = nowMs();
     TPoint cursor{0, 0};
     bool visible = false;
     bool insert = false;

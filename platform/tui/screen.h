@@ -65,6 +65,10 @@ public:
     static void resize(TPoint newSize);
 
     static void invalidate();
+    // A view asked to be redrawn (drawView): marks the screen dirty, and
+    // shows it at once when the event loop has not shown anything for a
+    // while, so that progress drawn during long work is seen.
+    static void drawRequested();
     static bool dirty();
     // True while paint() runs the views' draw().
     static bool painting();

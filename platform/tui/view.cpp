@@ -201,7 +201,7 @@ bool TView::exposed() const {
 }
 
 void TView::drawView() {
-    if (exposed()) TScreen::invalidate();
+    if (exposed()) TScreen::drawRequested();
 }
 
 void TView::setCursor(int x, int y) {
