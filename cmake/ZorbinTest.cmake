@@ -1,15 +1,22 @@
 # zorbin_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # Builds one GoogleTest program and registers its tests with CTest.
-# Tests run with the source and build directories in the environment so
-# fixtures can be found without relative-path guessing.
+# Tests find the programs through ZORBIN_BIN_DIR in their environment, and
+# the source and build directories through the compile definitions
+# ZORBIN_SOURCE_DIR_DEFAULT, ZORBIN_BUILD_DIR_DEFAULT and ZORBIN_BIN_DIR_DEFAULT.
 function(zorbin_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The same directories as compile-time fallbacks, for a test run by hand.
+  target_compile_definitions(${name} PRIVATE
+    ZORBIN_SOURCE_DIR_DEFAULT="${CMAKE_SOURCE_DIR}"
+    ZORBIN_BUILD_DIR_DEFAULT="${CMAKE_BINARY_DIR}"
+    ZORBIN_BIN_DIR_DEFAULT="${CMAKE_BINARY_DIR}/bin")
+  # gtest_discover_tests splits a list-valued ENVIRONMENT into separate
+  # property arguments, so only the one variable the tests read at run time
+  # goes there; the other directories come in as compile definitions.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "ZORBIN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZORBIN_BUILD_DIR=${CMAKE_BINARY_DIR};ZORBIN_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
-      LABELS "${T_LABELS}")
+    PROPERTIES ENVIRONMENT "ZORBIN_BIN_DIR=${CMAKE_BINARY_DIR}/bin" LABELS "${T_LABELS}")
 endfunction()
