@@ -145,7 +145,7 @@ bool mapSerialDriver(const std::vector<std::string>& arguments, const NetSetting
             for (int taken = 0; taken < setting->values && !valueAfter(arguments, i).empty(); ++taken) {
                 note += " " + arguments[++i];
             }
-            mapping.notes.push_back(note + " dropped: a " + setting->what + " means nothing to a network game");
+            mapping.notes.push_back(note + " dropped: a network game has no " + setting->what);
         } else {
             mapping.arguments.push_back(argument);
         }
