@@ -3,6 +3,7 @@
 // buffer, the menu bar and the status line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/tui/dialog.h"
 #include "platform/tui/headless_screen.h"
 #include "platform/tui/program.h"
+#include "platform/tui/window.h"
 
 namespace tui {
 namespace {
@@ -64,6 +66,36 @@ public:
         }
     }
 };
+
+// A selectable view with a 16-bit value in its data record; '+' adds one.
+class Counter : public TView {
+public:
+    Counter(const TRect& r, uint16_t v) : TView(r), value(v) { options |= ofSelectable; }
+    uint32_t dataSize() override { return sizeof value; }
+    void getData(void* rec) override { std::memcpy(rec, &value, sizeof value); }
+    void setData(void* rec) override { std::memcpy(&value, rec, sizeof value); }
+    void handleEvent(TEvent& event) override {
+        TView::handleEvent(event);
+        if (event.what == evKeyDown && event.keyDown.charScan.charCode == '+') {
+            ++value;
+            clearEvent(event);
+        } else if (event.what == evKeyDown && event.keyDown.keyCode == kbEnter) {
+            TEvent ok = TEvent::command(cmOK);
+            putEvent(ok);
+            clearEvent(event);
+        }
+    }
+    uint16_t value;
+};
+
+#pragma pack(push, 1)
+struct TwoCounters {
+    uint8_t marker;  // not the dialog's: shows the record is used from its start
+    uint16_t first;
+    uint16_t second;
+};
+#pragma pack(pop)
+static_assert(sizeof(TwoCounters) == 5);
 
 class TestApp : public TApplication {
 public:
@@ -167,6 +199,83 @@ TEST_F(AppFixture, ExecuteDialogMovesTheDataRecordAndDestroysTheDialog) {
     screen.pushKey(kbEsc);
     EXPECT_EQ(app.executeDialog(makeDialog()), cmCancel);
     EXPECT_EQ(TProgram::deskTop->count(), 1);  // only the background is left
+}
+
+TEST_F(AppFixture, ExecuteDialogLoadsTheRecordAndWritesItBackUnlessCancelled) {
+    auto makeCounters = [] {
+        auto* d = new TDialog(TRect(0, 0, 30, 8), "Counters");
+        d->insert(new Counter(TRect(2, 2, 6, 3), 0));
+        d->insert(new Counter(TRect(2, 4, 6, 3), 0));
+        return d;
+    };
+    uint8_t record[4] = {0x34, 0x12, 0x78, 0x56};
+    screen.pushText("+");
+    screen.pushKey(kbTab);
+    screen.pushText("++");
+    screen.pushKey(kbEnter);
+    EXPECT_EQ(app.executeDialog(makeCounters(), record), cmOK);
+    const uint8_t expected[4] = {0x35, 0x12, 0x7A, 0x56};
+    EXPECT_EQ(std::memcmp(record, expected, 4), 0);
+
+    screen.pushText("+");
+    screen.pushKey(kbEsc);
+    EXPECT_EQ(app.executeDialog(makeCounters(), record), cmCancel);
+    EXPECT_EQ(std::memcmp(record, expected, 4), 0);  // untouched
+}
+
+TEST_F(AppFixture, ModalDialogStillHearsStatusLineKeysButNotMenuShortcuts) {
+    TDialog* d = makeDialog();
+    screen.startModal(TProgram::deskTop, d);
+    screen.pushKey(kbF5);    // a menu shortcut: the menu bar is not reachable
+    screen.pushKey(kbAltR);  // nor its titles
+    screen.pushKey(kbF2);    // the status line's key becomes its command
+    screen.runUntilIdle();
+    EXPECT_FALSE(screen.finished());
+    EXPECT_EQ(screen.find("Game").x, -1);
+    screen.stop();
+    EXPECT_TRUE(log.empty());  // the dialog got cmFirst and did not answer it
+    delete d;
+}
+
+TEST_F(AppFixture, CloseIconEndsAModalDialogAsCancelled) {
+    TDialog* d = makeDialog();  // at (10,3) in the desktop: row 4 on the screen
+    screen.startModal(TProgram::deskTop, d);
+    screen.click(13, 4);
+    screen.runUntilIdle();
+    EXPECT_TRUE(screen.finished());
+    EXPECT_EQ(screen.modalResult(), cmCancel);
+    delete d;
+}
+
+TEST_F(AppFixture, DraggingTheTitleLineMovesTheWindow) {
+    auto* w = new TWindow(TRect(10, 3, 40, 10), "Drag", 1);
+    TProgram::deskTop->insert(w);
+    runApp();
+    screen.mouse(20, 4, mbLeftButton);
+    screen.mouse(25, 6, mbLeftButton);
+    screen.mouse(25, 6, 0);
+    screen.runUntilIdle();
+    EXPECT_EQ(w->origin, (TPoint{15, 5}));
+    EXPECT_EQ(screen.charAt(15, 6), 0xC9);
+}
+
+TEST_F(AppFixture, ClickingABackWindowBringsItToTheFront) {
+    auto* back = new TWindow(TRect(0, 0, 30, 10), "Back", 1);
+    auto* front = new TWindow(TRect(20, 5, 50, 15), "Front", 2);
+    TProgram::deskTop->insert(back);
+    TProgram::deskTop->insert(front);
+    runApp();
+    EXPECT_EQ(TProgram::deskTop->current, front);
+    EXPECT_EQ(screen.charAt(20, 6), 0xC9);  // front's corner over back
+    screen.click(25, 8);  // inside both: front gets it
+    screen.click(5, 5);   // only back
+    screen.runUntilIdle();
+    EXPECT_EQ(TProgram::deskTop->current, back);
+    EXPECT_EQ(screen.charAt(29, 6), 0xBA);  // back's double side, now over front
+    EXPECT_EQ(screen.charAt(29, 10), 0xD9);  // the grow corner of an active window
+    screen.pushKey(kbAlt2);  // the window numbered 2 comes forward
+    screen.runUntilIdle();
+    EXPECT_EQ(TProgram::deskTop->current, front);
 }
 
 TEST_F(AppFixture, PostedCommandWaitsUntilTheCurrentEventIsDone) {

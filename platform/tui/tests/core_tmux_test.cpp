@@ -30,6 +30,18 @@ std::string run(const std::string& command) {
 
 bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
+// The build's programs: ZORBIN_BIN_DIR, or bin/ beside the tests/ folder
+// this test program runs from.
+std::string binDir() {
+    if (const char* dir = std::getenv("ZORBIN_BIN_DIR")) return dir;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/')) + "/bin";
+}
+
 class TmuxPane {
 public:
     TmuxPane(const std::string& program, const std::string& term) {
@@ -101,9 +113,7 @@ class TerminalDemo : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TerminalDemo, DrawsAnswersKeysAndMouseFollowsResizeAndRestores) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
-    const char* bin = std::getenv("ZORBIN_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    std::string program = std::string(bin) + "/tuidemo";
+    std::string program = binDir() + "/tuidemo";
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
 
     TmuxPane pane(program, GetParam());
