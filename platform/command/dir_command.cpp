@@ -38,13 +38,17 @@ std::string entryLine(const dos::FindData& entry) {
         base = name.substr(0, dot);
         extension = name.substr(dot + 1);
     }
-    std::string size = (entry.attrib & dos::attrDirectory) ? "<DIR>     " : withThousands(entry.size);
+    bool isDirectory = (entry.attrib & dos::attrDirectory) != 0;
+    std::string size = isDirectory ? "<DIR>" : withThousands(entry.size);
     int month = entry.date >> 5 & 0x0F, day = entry.date & 0x1F, year = (1980 + (entry.date >> 9)) % 100;
     int hour = entry.time >> 11, minute = entry.time >> 5 & 0x3F;
     int hour12 = hour % 12 == 0 ? 12 : hour % 12;
     char line[96];
-    std::snprintf(line, sizeof line, "%-8s %-3s %13s %02d-%02d-%02d %2d:%02d%c\n", base.c_str(), extension.c_str(),
-                  size.c_str(), month, day, year, hour12, minute, hour < 12 ? 'a' : 'p');
+    // Sizes right-aligned, "<DIR>" at the left of the same column.
+    std::snprintf(line, sizeof line, isDirectory ? "%-8s %-3s %-13s %02d-%02d-%02d %2d:%02d%c\n"
+                                                 : "%-8s %-3s %13s %02d-%02d-%02d %2d:%02d%c\n",
+                  base.c_str(), extension.c_str(), size.c_str(), month, day, year, hour12, minute,
+                  hour < 12 ? 'a' : 'p');
     return line;
 }
 
