@@ -43,6 +43,8 @@ TEST_F(ButtonTest, DrawsCentredTitleAndHalfBlockShadow) {
     EXPECT_EQ(screen.attrAt(28, 7), 0x2F);  // focused button: bright white on green
     EXPECT_FALSE(d.yes->amDefault);
     EXPECT_TRUE(d.no->amDefault);
+    screen.stop();
+    TObject::destroy(d.dialog);
 }
 
 struct KeyCase {
@@ -85,6 +87,7 @@ TEST_F(ButtonTest, KeyboardPressShowsThePushedLookForAMoment) {
     EXPECT_EQ(screen.pauses(), before + 1);
     EXPECT_TRUE(screen.finished());
     EXPECT_EQ(screen.modalResult(), cmNo);
+    TObject::destroy(d.dialog);
 }
 
 TEST_F(ButtonTest, MouseReleaseInsidePressesReleaseOutsideDoesNot) {
@@ -118,6 +121,7 @@ TEST_F(ButtonTest, MousePressShowsThePushedInFace) {
     screen.runUntilIdle();
     EXPECT_TRUE(screen.finished());
     EXPECT_EQ(screen.modalResult(), cmYes);
+    TObject::destroy(d.dialog);
 }
 
 TEST_F(ButtonTest, BroadcastButtonSendsItsCommandToTheOwner) {
