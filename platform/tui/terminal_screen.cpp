@@ -19,6 +19,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/keyboard/terminal_keys.h"
 #include "platform/tui/cp437.h"
 #include "platform/tui/keys.h"
 #include "platform/tui/terminal_keys.h"
@@ -388,10 +389,18 @@ void TerminalScreen::readEscape() {
             push(altKeyCodeOfTyped('['), kbAltShift);
             return;
         }
-        // Some other control sequence: skip to its final byte.
+        // A sequence the terminfo entry does not list (arrows in the other
+        // cursor mode, keys with modifiers): decode it ourselves, or skip it
+        // to its final byte.
+        std::string sequence = "\x1b[";
         wint_t c = next;
-        for (int n = 0; n < 32 && !(c >= 0x40 && c <= 0x7E); ++n)
+        sequence += static_cast<char>(c);
+        for (int n = 0; n < 32 && !(c >= 0x40 && c <= 0x7E); ++n) {
             if (wget_wch(stdscr, &c) != OK) break;
+            sequence += static_cast<char>(c);
+        }
+        int code = keyboard::decodeTerminalKey(sequence);
+        if (code > 0) push(static_cast<uint16_t>(code));
         return;
     }
     if (ch == 27) {
