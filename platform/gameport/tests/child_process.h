@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,6 +44,9 @@ public:
     // Starts the child; false when it could not be started.
     bool start(const ChildSpec& spec) {
         spec_ = spec;
+        // Children the child leaves behind (a wrapper's) become ours, so
+        // that stop() can reap them instead of leaving them to init.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         std::vector<std::string> argv = spec.argv.empty() ? std::vector<std::string>{spec.program} : spec.argv;
         std::vector<std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -112,6 +116,8 @@ public:
             waitUntil(5);
         }
         ::kill(-group_, SIGKILL);
+        while (::waitpid(-group_, nullptr, 0) > 0) {
+        }
     }
 
     std::string output() const {
