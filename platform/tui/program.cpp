@@ -43,6 +43,8 @@ TProgram::TProgram() : TProgInit(), TGroup(TRect(0, 0, 80, 25)) {
 }
 
 TProgram::~TProgram() {
+    // Nothing is painted while the views go.
+    if (TScreen::root() == this) TScreen::setRoot(nullptr);
     removeAll();
     deskTop = nullptr;
     statusLine = nullptr;

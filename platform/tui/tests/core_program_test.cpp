@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint16_t cmFirst = 200, cmSecond = 201, cmThird = 202, cmShell = 405, cmAbout = 101;
 constexpr uint16_t cmLocked = 150;  // below 256: can be disabled
+constexpr uint16_t cmInner = 301, cmOther = 302;
 
 std::vector<std::string>* journal = nullptr;
 void note(const std::string& s) {
@@ -115,7 +116,10 @@ public:
                    *new TSubMenu("~R~un", kbAltR) + *new TMenuItem("~G~ame", cmSecond, kbAltG, 2060, "Alt-G") +
                    *new TMenuItem("DOS ~S~hell", cmShell, kbAltS, 2064, "Alt-S") +
                    *new TSubMenu("~H~elp", kbAltH) + *new TMenuItem("~A~bout", cmAbout, kbNoKey, 2090) +
-                   *new TMenuItem("~L~ocked", cmLocked, kbAltL, 2091, "Alt-L"));
+                   *new TMenuItem("~L~ocked", cmLocked, kbAltL, 2091, "Alt-L") +
+                   *new TMenuItem("~M~ore", kbNoKey,
+                                  new TMenu(*new TMenuItem("~I~nner", cmInner, kbNoKey, 2092,
+                                                           nullptr, new TMenuItem("~O~ther", cmOther, kbF7, 2093, "F7")))));
     }
     void handleEvent(TEvent& event) override {
         TApplication::handleEvent(event);
@@ -363,7 +367,6 @@ TEST_F(AppFixture, F10ArrowsAndEnterNavigateTheMenus) {
     screen.pushKey(kbDown);
     screen.runUntilIdle();
     EXPECT_NE(screen.find("Trash").x, -1);
-    EXPECT_NE(screen.statusLineText().find(""), std::string::npos);
     screen.pushKey(kbDown);  // skips the separator
     screen.runUntilIdle();
     EXPECT_NE(screen.statusLineText().find("Move this pwad to the trashcan"), std::string::npos);
@@ -391,6 +394,31 @@ TEST_F(AppFixture, EscClosesTheBoxThenTheBar) {
     screen.runUntilIdle();
     EXPECT_EQ(screen.attrAt(3, 0), 0x70);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AppFixture, SubmenusOpenBesideTheirItem) {
+    runApp();
+    screen.pushKey(kbAltH);
+    screen.pushText("m");  // "More" opens its submenu to the right
+    screen.runUntilIdle();
+    TPoint more = screen.find("More");
+    TPoint inner = screen.find("Inner");
+    ASSERT_NE(inner.y, -1);
+    EXPECT_GT(inner.x, more.x);
+    EXPECT_EQ(inner.y, more.y);
+    EXPECT_NE(screen.rowText(more.y).find("\xE2\x96\xBA"), std::string::npos) << screen.text();
+    screen.pushKey(kbLeft);  // closes only the inner box
+    screen.runUntilIdle();
+    EXPECT_EQ(screen.find("Inner").x, -1);
+    EXPECT_NE(screen.find("More").x, -1);
+    screen.pushKey(kbRight);
+    screen.pushKey(kbDown);
+    screen.pushKey(kbEnter);
+    screen.pushKey(kbF7);  // a shortcut inside a submenu works from anywhere
+    screen.runUntilIdle();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "cmd 302");
+    EXPECT_EQ(log[1], "cmd 302");
 }
 
 TEST_F(AppFixture, MouseOpensAMenuAndChoosesAnItem) {
