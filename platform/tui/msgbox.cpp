@@ -7,6 +7,7 @@
 
 #include "platform/tui/button.h"
 #include "platform/tui/dialog.h"
+#include "platform/tui/program.h"
 #include "platform/tui/screen.h"
 #include "platform/tui/static_text.h"
 
@@ -38,18 +39,26 @@ constexpr int textWidth = boxWidth - 6;  // columns 3 .. 36
 constexpr int buttonWidth = 10;
 constexpr int buttonGap = 2;
 
-// The text with every paragraph marked for centring.
+// The text with every paragraph marked for centring (once: a paragraph that
+// already starts with the mark keeps just that one).
 std::string centred(const std::string& text) {
-    std::string out = "\x03";
+    std::string out;
+    bool paragraphStart = true;
     for (char c : text) {
+        if (paragraphStart && c != '\x03') out += '\x03';
+        paragraphStart = c == '\n';
         out += c;
-        if (c == '\n') out += '\x03';
     }
+    if (paragraphStart) out += '\x03';
     return out;
 }
 
-// The group the box runs in: the root view (the application) of the screen.
-TGroup* boxOwner() { return dynamic_cast<TGroup*>(TScreen::root()); }
+// The group the box runs in: the application's desktop, or the screen's
+// root group when there is no application (tools and tests).
+TGroup* boxOwner() {
+    if (TProgram::application && TProgram::deskTop) return TProgram::deskTop;
+    return dynamic_cast<TGroup*>(TScreen::root());
+}
 
 uint16_t runBox(const TRect* where, const std::string& text, uint16_t options) {
     if (handler()) return handler()(text, options);
