@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <regex>
 
 #include "platform/dos/tests/temp_machine.h"
 #include "platform/gameport/tests/child_process.h"
@@ -47,15 +46,22 @@ std::ostream& operator<<(std::ostream& out, const Totals& totals) {
                << totals.secrets;
 }
 
+// The dump: a line of "=", the level's name, a line of "=", then for each
+// player "Kills: K / TOTAL (P%)", "Items: ...", "Secrets: ...".
 Totals parseTotals(const std::string& dump) {
     Totals totals;
-    std::smatch match;
-    std::regex level("=+\\n([^\\n=][^\\n]*)\\n=+");
-    if (std::regex_search(dump, match, level)) totals.level = match[1];
+    size_t rule = dump.find("==");
+    if (rule != std::string::npos) {
+        size_t start = dump.find('\n', rule);
+        size_t end = start == std::string::npos ? start : dump.find('\n', start + 1);
+        if (end != std::string::npos) totals.level = dump.substr(start + 1, end - start - 1);
+    }
     auto total = [&](const char* name) {
-        std::regex pattern(std::string(name) + ": *[0-9]+ */ *([0-9]+)");
-        std::smatch found;
-        return std::regex_search(dump, found, pattern) ? std::stoi(found[1]) : -1;
+        size_t at = dump.find(std::string(name) + ":");
+        if (at == std::string::npos) return -1;
+        size_t slash = dump.find('/', at);
+        int value = -1;
+        return slash != std::string::npos && std::sscanf(dump.c_str() + slash + 1, "%d", &value) == 1 ? value : -1;
     };
     totals.kills = total("Kills");
     totals.items = total("Items");
