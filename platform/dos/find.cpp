@@ -74,9 +74,11 @@ int findFirst(const std::string& pattern, uint8_t attrMask, FindData& data) {
     auto snapshot = std::make_shared<FindData::Snapshot>();
     // "." and ".." stand at the head of every subdirectory, as in DOS.
     if (!directory.parts.empty() && (attrMask & attrDirectory)) {
+        std::string parentHost = view.hostPath.substr(0, view.hostPath.rfind('/'));
         for (const char* dots : {".", ".."}) {
             Record record;
-            if (wildcardMatchName(namePattern, dots) && makeRecord(view.hostPath, "", dots, record)) {
+            const std::string& host = dots[1] == '.' ? parentHost : view.hostPath;
+            if (wildcardMatchName(namePattern, dots) && makeRecord(host, "", dots, record)) {
                 snapshot->records.push_back(record);
             }
         }

@@ -138,6 +138,7 @@ protected:
         setHostTime(machine.hostPath('C', "WADS/.secret"), 1970, 1, 2, 0, 0, 0);
         setHostTime(machine.hostPath('C', "WADS/Sub Dir"), 2044, 2, 29, 23, 59, 59);
         setHostTime(machine.hostPath('C', "WADS"), 2001, 9, 8, 7, 6, 5);
+        setHostTime(machine.hostPath('C'), 1999, 12, 31, 23, 59, 59);
     }
     TempMachine machine{"C"};
 };
@@ -166,7 +167,7 @@ TEST_F(DosmachineMachine, DirListsAsDosShowsIt) {
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out,
               ".            D--          0 2001-09-08 07:06:04\n"
-              "..           D--          0 2001-09-08 07:06:04\n"
+              "..           D--          0 1999-12-31 23:59:58\n"
               "DOOM2.WAD    --R          8 1994-10-10 13:45:06\n"
               "EVITER~1.WAD ---          4 2020-01-02 03:04:04\n"
               "SECRET~1     -H-          0 1980-01-01 00:00:00\n"
