@@ -87,7 +87,10 @@ int fullPath(const std::string& dosPath, std::string& absolute);
 int resolvePath(const std::string& dosPath, std::string& hostPath);
 
 // As resolvePath, but the last component need not exist: gives the host
-// path a new file of that name would get (the directory must exist).
+// path a new file of that name would get (the directory must exist). As in
+// DOS, a new name is upper case and cut to 8.3 ("zorbin.ini" becomes the
+// host file ZORBIN.INI, "longfilename.txt" LONGFILE.TXT); lookups cut an
+// over-long name the same way when nothing matches it as given.
 int resolveForCreate(const std::string& dosPath, std::string& hostPath);
 
 // DOS path of a host path inside one of the drives (the longest matching
@@ -111,6 +114,9 @@ int open(const std::string& dosPath, int mode, int& handle);
 int create(const std::string& dosPath, int& handle);
 int close(int handle);
 // One read or write; `done` gets the byte count (a short count is no error).
+// A write of zero bytes writes nothing (it does not cut the file as DOS's
+// does). Handles 0, 1 and 2 are standard input, output and error; files
+// get the lowest free handle from 5 up, at most 255 in all.
 int read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int seek(int handle, int32_t offset, int origin, int32_t& newPosition);
@@ -179,6 +185,8 @@ int freeSpace(int drive, uint32_t& bytes);
 // ---- Dates and times -------------------------------------------------------
 
 uint16_t packTime(int hour, int minute, int second);
+// Dates before 1980 give 1980-01-01, dates after 2107 give 2107-12-31, so a
+// clamped date still sorts before or after every other.
 uint16_t packDate(int year, int month, int day); // year clamped to 1980..2107
 // Packed date and time of a host time stamp, in local time.
 void packHostTime(int64_t hostSeconds, uint16_t& time, uint16_t& date);
@@ -201,6 +209,8 @@ std::vector<std::string> translateArguments(const std::string& commandTail);
 // child with the given command tail and waits for it. argv[0] is the
 // program's full DOS path. Never goes through a host shell. Returns the
 // exit code (128 + signal for a signal), or -1 when it cannot be started.
+// While the child runs, Ctrl+C and Ctrl+Backslash at the terminal reach the
+// child only, as with system().
 int spawn(const std::string& dosProgram, const std::string& commandTail);
 
 }  // namespace dos
