@@ -83,11 +83,17 @@ void TWindow::enableWindowCommands(bool enable) {
 
 void TWindow::setState(uint16_t aState, bool enable) {
     TGroup::setState(aState, enable);
-    if ((aState & sfSelected) != 0) {
-        setState(sfActive, enable);
-        if (frame != nullptr) frame->drawView();
-        enableWindowCommands(enable);
+    if ((aState & (sfSelected | sfFocused)) != 0) {
+        // A selected window looks active, unless a modal view over it has
+        // taken the focus from it.
+        bool ownerFocused = owner != nullptr && (owner->state & sfFocused) != 0;
+        bool active = (state & sfSelected) != 0 && ((state & sfFocused) != 0 || !ownerFocused);
+        if (active != ((state & sfActive) != 0)) {
+            setState(sfActive, active);
+            if (frame != nullptr) frame->drawView();
+        }
     }
+    if ((aState & sfSelected) != 0) enableWindowCommands(enable);
 }
 
 void TWindow::handleEvent(TEvent& event) {

@@ -169,6 +169,24 @@ TEST_F(AppFixture, EscEndsAModalDialogWithCancel) {
     delete d;
 }
 
+TEST_F(AppFixture, AWindowUnderAModalDialogLooksInactiveUntilItEnds) {
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "Under", 1);
+    TProgram::deskTop->insert(w);
+    runApp();
+    EXPECT_EQ(screen.charAt(0, 1), 0xC9);  // active: double frame
+    screen.stop();
+    TDialog* d = makeDialog();
+    screen.startModal(TProgram::deskTop, d);
+    EXPECT_EQ(screen.charAt(0, 1), 0xDA);  // passive: single frame
+    EXPECT_EQ(screen.charAt(10, 4), 0xC9);
+    screen.pushKey(kbEsc);
+    screen.runUntilIdle();
+    ASSERT_TRUE(screen.finished());
+    EXPECT_EQ(screen.charAt(0, 1), 0xC9);
+    EXPECT_EQ(TProgram::deskTop->current, w);
+    delete d;
+}
+
 TEST_F(AppFixture, EnterBroadcastsDefaultAndTheAnswerEndsTheDialog) {
     TDialog* d = makeDialog();
     screen.startModal(TProgram::deskTop, d);
