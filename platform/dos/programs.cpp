@@ -83,13 +83,18 @@ bool isHostExecutable(const std::string& hostPath) {
     return got >= 2 && magic[0] == '#' && magic[1] == '!';
 }
 
-// The environment for a child: ours, with DOSMACHINE naming this machine.
-std::vector<std::string> childEnvironment() {
+// The environment for a child: ours, with DOSMACHINE naming this machine
+// and PWD its working directory (as a shell sets it), so that the child
+// sees the same DOS current directory even below a linked host directory.
+std::vector<std::string> childEnvironment(const std::string& workingDirectory) {
     std::vector<std::string> entries;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "DOSMACHINE=", 11) != 0) entries.emplace_back(*entry);
+        if (std::strncmp(*entry, "DOSMACHINE=", 11) == 0) continue;
+        if (!workingDirectory.empty() && std::strncmp(*entry, "PWD=", 4) == 0) continue;
+        entries.emplace_back(*entry);
     }
     entries.push_back("DOSMACHINE=" + machineDir());
+    if (!workingDirectory.empty()) entries.push_back("PWD=" + workingDirectory);
     return entries;
 }
 
@@ -154,13 +159,13 @@ int spawn(const std::string& dosProgram, const std::string& commandTail) {
     parts.push_back(program.entry().shortName);
     std::vector<std::string> arguments{formatDosPath(program.parent.drive, parts)};
     for (std::string& argument : translateArguments(commandTail)) arguments.push_back(std::move(argument));
-    std::vector<std::string> environment = childEnvironment();
+    std::string workingDirectory = currentHostDirectory();
+    std::vector<std::string> environment = childEnvironment(workingDirectory);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    std::string workingDirectory = currentHostDirectory();
     if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     // As system() does it: while the child runs, Ctrl+C and Ctrl+Backslash at the
     // terminal are for the child, not for the program waiting on it.

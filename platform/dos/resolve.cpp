@@ -169,20 +169,37 @@ int resolveForCreate(const std::string& dosPath, std::string& hostPath) {
     return errNone;
 }
 
-int hostToDosPath(const std::string& hostPath, std::string& dosPath) {
+namespace {
+
+// The drive whose host directory holds `path`, the longest one winning;
+// -1 when none. `real` compares with the drives' directories with their
+// links resolved (for a path that is itself resolved, such as getcwd's).
+int driveHolding(const std::string& path, bool real, std::string& rest) {
     const MachineState& state = machineState();
-    if (!state.present) return errPathNotFound;
-    std::string path = normalizeHostPath(hostPath);
     int bestDrive = -1;
-    std::string bestRest;
+    size_t bestLength = 0;
     for (int drive = 0; drive < 26; ++drive) {
-        std::string rest;
-        if (state.roots[drive].empty() || !hostPathWithin(path, state.roots[drive], rest)) continue;
-        if (bestDrive < 0 || state.roots[drive].size() > state.roots[bestDrive].size()) {
+        if (state.roots[drive].empty()) continue;
+        std::string root = real ? realHostPath(state.roots[drive]) : state.roots[drive];
+        std::string below;
+        if (root.empty() || !hostPathWithin(path, root, below)) continue;
+        if (bestDrive < 0 || root.size() > bestLength) {
             bestDrive = drive;
-            bestRest = rest;
+            bestLength = root.size();
+            rest = below;
         }
     }
+    return bestDrive;
+}
+
+}  // namespace
+
+int hostToDosPath(const std::string& hostPath, std::string& dosPath) {
+    if (!machineState().present) return errPathNotFound;
+    std::string path = normalizeHostPath(hostPath);
+    std::string bestRest;
+    int bestDrive = driveHolding(path, false, bestRest);
+    if (bestDrive < 0) bestDrive = driveHolding(path, true, bestRest);
     if (bestDrive < 0) return errPathNotFound;
     DirectoryView view;
     if (openDriveRoot(bestDrive, view) != errNone) return errPathNotFound;

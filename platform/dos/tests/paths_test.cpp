@@ -194,4 +194,22 @@ TEST(PathsMachine, CurrentDirectoryStartsWhereTheHostWorkingDirectoryIs) {
     EXPECT_EQ(dir, "");
 }
 
+TEST(PathsMachine, AWorkingDirectoryBelowALinkedDriveIsFound) {
+    TempMachine machine("C");
+    ASSERT_TRUE(TempMachine::makeDirs(machine.hostPath('C', "GAMES")));
+    std::string link = machine.root() + "/linked-c";
+    ASSERT_EQ(symlink(machine.hostPath('C').c_str(), link.c_str()), 0);
+    TempMachine::writeFile(machine.machineDir() + "/MACHINE.CFG", "drive C = " + link + "\n");
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir(machine.hostPath('C', "GAMES").c_str()), 0);
+    unsetenv("PWD");  // only the resolved path is known, as in a fresh child
+    int result = dos::useMachine(machine.machineDir());
+    ASSERT_EQ(chdir(saved), 0);
+    ASSERT_EQ(result, 0);
+    std::string dir;
+    ASSERT_EQ(dos::currentDirectory(2, dir), 0);
+    EXPECT_EQ(dir, "GAMES");
+}
+
 }  // namespace
