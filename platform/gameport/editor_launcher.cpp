@@ -55,6 +55,7 @@ int runEditorLauncher(int argc, char** argv) {
     }
     std::vector<std::string> files;
     for (const std::string& argument : input.arguments) {
+        if (argument.empty()) continue;
         std::string host = fileOf(argument);
         if (!host.empty()) {
             files.push_back(host);

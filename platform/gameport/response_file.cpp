@@ -68,6 +68,7 @@ std::vector<std::string> splitResponseText(const std::string& text) {
 }
 
 bool readMachineResponseFile(const std::string& name, std::string& text) {
+    if (name.empty()) return false;
     std::string hostPath = name;
     if (name[0] != '/') {
         dos::useMachineFromEnvironment();

@@ -202,6 +202,7 @@ TEST_F(EngineTest, RecordedDemoShowsWhatArrived) {
     EXPECT_NE(output.find("Development mode ON."), std::string::npos) << output;
     EXPECT_NE(output.find("turbo scale: 120%"), std::string::npos) << output;
     EXPECT_EQ(output.find("couldn't open"), std::string::npos) << output;
+    EXPECT_NE(output.find("Save directory changed to " + machine.hostPath('C', "DOOM")), std::string::npos) << output;
     // The demo lands in the game directory, the launcher's working directory.
     std::string demo = machine.readFile(machine.hostPath('C', "DOOM/REC1.lmp"));
     ASSERT_GE(demo.size(), 13u) << output;
@@ -214,6 +215,29 @@ TEST_F(EngineTest, RecordedDemoShowsWhatArrived) {
     EXPECT_NE(byte(5), 0);  // respawn
     EXPECT_NE(byte(6), 0);  // fast
     EXPECT_NE(byte(7), 0);  // no monsters
+}
+
+TEST_F(EngineTest, PlayedDemoFoundAndChatMacrosReachTheGame) {
+    writeConfig("");
+    // The game directory's configuration with a chat macro, as the front end
+    // leaves it: the engine reads it, and writes it back when it quits.
+    std::string config = machine.hostPath('C', "DOOM/DEFAULT.CFG");
+    ASSERT_TRUE(machine.writeFile(config, "chatmacro1                    \"Zorbin was here\"\r\n"));
+    // A one-second standing-still demo of E1M1, named as DOS names it; the
+    // front end's line gives the name without its extension.
+    std::string demo = {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    demo.append(35 * 4, '\0');
+    demo.push_back(static_cast<char>(0x80));
+    ASSERT_TRUE(machine.writeFile(machine.hostPath('C', "DOOM/SHORT.LMP"), demo));
+    writeResponse("-warp 1 1\r\n-skill 3\r\n-playdemo SHORT\r\n");
+    std::string output;
+    int code = runChild(launcherSpec("DOOM", "DOOM.EXE", machine.machineDir(), "playdemo.out"), 30, &output);
+    ASSERT_NE(code, -1) << "the engine did not end by itself\n" << output;
+    EXPECT_NE(output.find("Playing demo " + machine.hostPath('C', "DOOM/SHORT.LMP")), std::string::npos) << output;
+    std::string written = machine.readFile(config);
+    EXPECT_NE(written.find("chatmacro1"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"Zorbin was here\""), std::string::npos) << written;
+    EXPECT_NE(written.find("mouse_sensitivity"), std::string::npos) << "not written back by the engine:\n" << written;
 }
 
 TEST_F(EngineTest, NetworkGameOnLoopback) {
