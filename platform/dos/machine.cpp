@@ -74,7 +74,11 @@ int useMachine(const std::string& dir) {
     state.dir = absolute;
     state.config = parseMachineConfig(text);
     for (int drive = 0; drive < 26; ++drive) {
-        if (!state.config.drives[drive].empty()) state.roots[drive] = normalizeHostPath(state.config.drives[drive]);
+        const std::string& given = state.config.drives[drive];
+        if (given.empty()) continue;
+        // A relative drive directory is taken from the machine directory,
+        // wherever the program that reads the machine was started.
+        state.roots[drive] = normalizeHostPath(given[0] == '/' ? given : absolute + "/" + given);
     }
     forgetAllListings();
 

@@ -212,4 +212,14 @@ TEST(PathsMachine, AWorkingDirectoryBelowALinkedDriveIsFound) {
     EXPECT_EQ(dir, "GAMES");
 }
 
+TEST(PathsMachine, RelativeDriveDirectoriesAreTakenFromTheMachineDirectory) {
+    TempMachine machine("C");
+    TempMachine::writeFile(machine.hostPath('C', "X.TXT"), "x");
+    TempMachine::writeFile(machine.machineDir() + "/MACHINE.CFG", "drive C = ../drive-c\n");
+    ASSERT_EQ(dos::useMachine(machine.machineDir()), 0);
+    std::string host;
+    ASSERT_EQ(dos::resolvePath("C:\\X.TXT", host), 0);
+    EXPECT_EQ(host, machine.hostPath('C', "X.TXT"));
+}
+
 }  // namespace
