@@ -15,6 +15,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -67,6 +68,16 @@ void restoreTerminalFromSignal(int sig) {
     }
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+// A program that calls exit() with the screen still open gets its
+// terminal back too.
+void restoreTerminalAtExit() {
+    if (restoreData.fd < 0) return;
+    ssize_t ignored = write(restoreData.fd, restoreData.sequence, restoreData.length);
+    (void)ignored;
+    if (restoreData.haveSaved) tcsetattr(restoreData.fd, TCSANOW, &restoreData.saved);
+    restoreData.fd = -1;
 }
 
 void appendCapability(std::string& out, const char* capName) {
@@ -179,6 +190,8 @@ bool TerminalScreen::open() {
         restoreData.length = restore.size();
     }
     restoreData.fd = fd;
+    static bool atExitRegistered = false;
+    if (!atExitRegistered) atExitRegistered = std::atexit(restoreTerminalAtExit) == 0;
     installSignalHandlers();
     writeModes(modesOn);
     return true;

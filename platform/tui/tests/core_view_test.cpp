@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/tui/group.h"
 #include "platform/tui/headless_screen.h"
+#include "platform/tui/status_line.h"
 
 namespace tui {
 namespace {
@@ -131,6 +133,43 @@ TEST_F(ScreenFixture, DataRecordIsTheSubviewsRecordsInInsertionOrder) {
     root.setData(in);
     EXPECT_EQ(static_cast<Field*>(root.at(0))->value, 0x0201);
     EXPECT_EQ(static_cast<Field*>(root.at(2))->value, 0x0403);
+}
+
+// A status line whose hint names the help context.
+class NamingLine : public TStatusLine {
+public:
+    using TStatusLine::TStatusLine;
+    const char* hint(uint16_t ctx) override {
+        text = ctx == 0 ? "" : "context " + std::to_string(ctx);
+        return text.c_str();
+    }
+    std::string text;
+};
+
+TEST_F(ScreenFixture, StatusLineItemsFollowTheHelpContextRange) {
+    auto* low = new Field(TRect(0, 0, 1, 1), 0);
+    auto* high = new Field(TRect(1, 0, 2, 1), 0);
+    low->helpCtx = 10;
+    high->helpCtx = 1500;
+    root.insert(low);
+    root.insert(high);
+    auto* line = new NamingLine(TRect(0, 5, 20, 6),
+                                *new TStatusDef(0, 999) + *new TStatusItem("~F1~ Lo", kbF1, 100) +
+                                    *new TStatusDef(1000, 0xFFFF) + *new TStatusItem("~F2~ Hi", kbF2, 101));
+    root.insert(line);
+    line->update();
+    EXPECT_EQ(screen.rowText(5), " F1 Lo │ context 10 ");
+    EXPECT_EQ(screen.attrAt(1, 5), 0x44);  // shortcut colour: root entry 4 in this test palette
+    root.selectNext(true);
+    line->update();
+    EXPECT_EQ(screen.rowText(5), " F2 Hi │ context 150");  // cut at the edge
+    // The shown items' keys become their commands; the others' do not.
+    TEvent f1 = TEvent::key(kbF1), f2 = TEvent::key(kbF2);
+    line->handleEvent(f1);
+    line->handleEvent(f2);
+    EXPECT_EQ(f1.what, evKeyDown);
+    EXPECT_EQ(f2.what, evCommand);
+    EXPECT_EQ(f2.message.command, 101);
 }
 
 }  // namespace
