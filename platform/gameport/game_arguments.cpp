@@ -142,25 +142,30 @@ GameArguments translateGameArguments(const std::vector<std::string>& arguments) 
         }
         if (rule->dropReason != nullptr) {
             out.notes.push_back(argument + " not passed: it " + rule->dropReason);
-            for (int skip = 0; skip < rule->droppedValues && i + 1 < arguments.size(); ++skip) ++i;
+            for (int skip = 0; skip < rule->droppedValues && i + 1 < arguments.size() && !isOptionWord(arguments[i + 1]);
+                 ++skip) {
+                ++i;
+            }
             continue;
         }
         if (rule->values == Values::address) {
+            std::string target;
+            if (i + 1 < arguments.size() && !isOptionWord(arguments[i + 1])) target = arguments[++i];
             std::string host;
             uint16_t port = 0;
-            if (i + 1 < arguments.size() && parseAddress(arguments[i + 1], host, port)) {
+            if (parseAddress(target, host, port)) {
                 out.arguments.push_back(argument);
-                out.arguments.push_back(arguments[++i]);
+                out.arguments.push_back(target);
             } else {
-                std::string target = i + 1 < arguments.size() ? arguments[++i] : "";
-                out.notes.push_back(argument + " " + target + " not passed: only IPv4 addresses are joined, names are never looked up");
+                out.notes.push_back(argument + " " + target +
+                                    " not passed: only IPv4 addresses are joined, names are never looked up");
             }
             continue;
         }
         out.arguments.push_back(rule->engineName != nullptr ? rule->engineName : argument);
         if (rule->values == Values::none) continue;
         bool many = rule->values == Values::files;
-        while (i + 1 < arguments.size() && !isOptionWord(arguments[i + 1]) && arguments[i + 1][0] != '@') {
+        while (i + 1 < arguments.size() && !isOptionWord(arguments[i + 1])) {
             out.arguments.push_back(translateValue(*rule, arguments[++i], out));
             if (!many) break;
         }

@@ -61,6 +61,9 @@ TEST_F(GameArgumentsTest, TranslatesRenamesAndDrops) {
         {{"-query", "192.0.2.1", "-fast"}, {"-fast"}, 1},
         {{"-connect", "127.0.0.1:2342"}, {"-connect", "127.0.0.1:2342"}, 0},
         {{"-connect", "doom.example.com", "-fast"}, {"-fast"}, 1},
+        {{"-connect", "-fast"}, {"-fast"}, 1},
+        {{"-query"}, {}, 1},
+        {{"-query", "-fast"}, {"-fast"}, 1},
     };
     for (const Case& c : cases) {
         GameArguments out = translateGameArguments(c.given);
