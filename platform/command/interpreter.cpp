@@ -1,6 +1,8 @@
 // The interpreter's loop, its batch stack and program starts.
 #include "platform/command/interpreter.h"
 
+#include <csignal>
+
 #include "platform/command/batch_file.h"
 #include "platform/command/builtins.h"
 #include "platform/command/command_line.h"
@@ -129,7 +131,10 @@ void CommandInterpreter::runExternal(const std::string& word, const std::string&
     lastExitCode_ = dos::spawn(found.dosPath, tail);
     console_.reclaimTerminal();
     if (lastExitCode_ < 0) print("Cannot execute " + found.dosPath + "\n");
-    if (console_.takeInterrupt() && inBatch()) askTerminateBatch();
+    // Ctrl+C at the terminal goes to the program while it runs; a program
+    // it ended answers 128 + SIGINT.
+    bool interrupted = console_.takeInterrupt() || lastExitCode_ == 128 + SIGINT;
+    if (interrupted && inBatch()) askTerminateBatch();
 }
 
 void CommandInterpreter::runNested(const std::optional<std::string>& singleLine) {
