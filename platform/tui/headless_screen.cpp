@@ -24,11 +24,13 @@ HeadlessScreen::HeadlessScreen(int width, int height) : screenSize{width, height
     keyboard::installBuffer(keyboard::makeMemoryBuffer());
     eventQueue::clearPosted();
     TScreen::install(this);
+    TScreen::setRoot(nullptr);  // a root left by an earlier screen is gone
 }
 
 HeadlessScreen::~HeadlessScreen() {
     stop();
     if (TScreen::backend() == this) TScreen::install(nullptr);
+    TScreen::setRoot(nullptr);
     eventQueue::clearPosted();
     keyboard::installBuffer(nullptr);
 }

@@ -2,7 +2,9 @@
 //
 // Constructing one makes it the process's screen (TScreen::install) and
 // puts an in-memory keyboard buffer in place of the machine's; destroying
-// it undoes both. Only one may exist at a time.
+// it undoes both. Only one may exist at a time. Make it before the
+// application (or root group) and let it go after: the screen starts and
+// ends without a root view.
 //
 // Input is a script: pushKey, pushText and the mouse calls queue events
 // that the event loop takes in order, after posted events and keys in the
