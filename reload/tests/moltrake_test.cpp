@@ -9,7 +9,7 @@
 
 namespace {
 
-using gameport::testing::ChildSpec;
+using gameport::testing::ChildSetup;
 using gameport::testing::runChild;
 
 std::vector<uint16_t> keysOf(const std::string& text) {
@@ -29,13 +29,13 @@ protected:
 
     // Runs C:\ZORBIN\MOLTRAKE.EXE as the machine starts it.
     int run(bool inMachine = true) {
-        ChildSpec spec;
-        spec.program = machine.hostPath('C', "ZORBIN/MOLTRAKE.EXE");
-        spec.argv = {"C:\\ZORBIN\\MOLTRAKE.EXE"};
-        spec.environment = {"DOSMACHINE=" + std::string(inMachine ? machine.machineDir() : "")};
-        spec.workingDirectory = machine.hostPath('C', "ZORBIN");
-        spec.outputFile = machine.root() + "/moltrake.out";
-        return runChild(spec, 20, &output);
+        ChildSetup setup;
+        setup.program = machine.hostPath('C', "ZORBIN/MOLTRAKE.EXE");
+        setup.argv = {"C:\\ZORBIN\\MOLTRAKE.EXE"};
+        setup.environment = {"DOSMACHINE=" + std::string(inMachine ? machine.machineDir() : "")};
+        setup.workingDirectory = machine.hostPath('C', "ZORBIN");
+        setup.outputFile = machine.root() + "/moltrake.out";
+        return runChild(setup, 20, &output);
     }
 
     dos::testing::TempMachine machine{"C"};

@@ -18,7 +18,7 @@
 namespace {
 
 using gameport::testing::Child;
-using gameport::testing::ChildSpec;
+using gameport::testing::ChildSetup;
 using gameport::testing::runChild;
 
 const char* const engine = "/usr/games/chocolate-doom";
@@ -125,36 +125,36 @@ protected:
 
     // Copies maps of an IWAD into a PWAD at `hostPath` with makepwad.
     void makePwad(const char* iwad, const std::string& hostPath, const std::string& map) {
-        ChildSpec spec;
-        spec.program = makepwad();
-        spec.argv = {spec.program, iwad, hostPath, map};
-        spec.outputFile = machine.root() + "/makepwad.out";
+        ChildSetup setup;
+        setup.program = makepwad();
+        setup.argv = {setup.program, iwad, hostPath, map};
+        setup.outputFile = machine.root() + "/makepwad.out";
         std::string output;
-        ASSERT_EQ(runChild(spec, 30, &output), 0) << output;
+        ASSERT_EQ(runChild(setup, 30, &output), 0) << output;
     }
 
     void writeResponse(const std::string& lines) {
         ASSERT_TRUE(machine.writeFile(machine.hostPath('C', "ZORBIN/ZORBIN.RSP"), lines));
     }
 
-    // The spec to start C:\<dir>\<program> @C:\ZORBIN\ZORBIN.RSP in the game
+    // The setup that starts C:\<dir>\<program> @C:\ZORBIN\ZORBIN.RSP in the game
     // directory, as the launch batch does, in machine `machineDir`.
-    ChildSpec launcherSpec(const std::string& dir, const std::string& program, const std::string& machineDir,
+    ChildSetup launcherSetup(const std::string& dir, const std::string& program, const std::string& machineDir,
                            const std::string& outputName) {
-        ChildSpec spec;
-        spec.program = machine.hostPath('C', dir + "/" + program);
-        spec.argv = {"C:\\" + dir + "\\" + program, "@C:\\ZORBIN\\ZORBIN.RSP"};
-        spec.environment = {"DOSMACHINE=" + machineDir, "HOME=" + home};
-        spec.workingDirectory = machine.hostPath('C', dir);
-        spec.outputFile = machine.root() + "/" + outputName;
-        return spec;
+        ChildSetup setup;
+        setup.program = machine.hostPath('C', dir + "/" + program);
+        setup.argv = {"C:\\" + dir + "\\" + program, "@C:\\ZORBIN\\ZORBIN.RSP"};
+        setup.environment = {"DOSMACHINE=" + machineDir, "HOME=" + home};
+        setup.workingDirectory = machine.hostPath('C', dir);
+        setup.outputFile = machine.root() + "/" + outputName;
+        return setup;
     }
 
     // Runs the game launcher's timed demo for `responseLines`; the totals.
     Totals playTimedemo(const std::string& dir, const std::string& program, const std::string& responseLines) {
         writeResponse(responseLines);
         std::string output;
-        int code = runChild(launcherSpec(dir, program, machine.machineDir(), "timedemo.out"), 30, &output);
+        int code = runChild(launcherSetup(dir, program, machine.machineDir(), "timedemo.out"), 30, &output);
         EXPECT_EQ(code, 0) << output;
         EXPECT_EQ(output.find("couldn't open"), std::string::npos) << output;
         return parseTotals(machine.readFile(machine.machineDir() + "/STATDUMP.TXT"));
@@ -196,7 +196,7 @@ TEST_F(EngineTest, RecordedDemoShowsWhatArrived) {
     writeResponse("-turbo 120\r\n-devparam\r\n-warp 2 3\r\n-skill 2\r\n-altdeath\r\n-nomonsters\r\n-fast\r\n"
                   "-respawn\r\n-file C:\\ZORBIN\\ZORBIN.WAD\r\n-maxDemo 1\r\n-record REC1\r\n");
     std::string output;
-    int code = runChild(launcherSpec("DOOM", "DOOM.EXE", machine.machineDir(), "record.out"), 30, &output);
+    int code = runChild(launcherSetup("DOOM", "DOOM.EXE", machine.machineDir(), "record.out"), 30, &output);
     ASSERT_NE(code, -1) << "the engine did not end by itself\n" << output;
     EXPECT_NE(output.find("startskill 1  deathmatch: 2  startmap: 3  startepisode: 2"), std::string::npos) << output;
     EXPECT_NE(output.find("Development mode ON."), std::string::npos) << output;
@@ -231,7 +231,7 @@ TEST_F(EngineTest, PlayedDemoFoundAndChatMacrosReachTheGame) {
     ASSERT_TRUE(machine.writeFile(machine.hostPath('C', "DOOM/SHORT.LMP"), demo));
     writeResponse("-warp 1 1\r\n-skill 3\r\n-playdemo SHORT\r\n");
     std::string output;
-    int code = runChild(launcherSpec("DOOM", "DOOM.EXE", machine.machineDir(), "playdemo.out"), 30, &output);
+    int code = runChild(launcherSetup("DOOM", "DOOM.EXE", machine.machineDir(), "playdemo.out"), 30, &output);
     ASSERT_NE(code, -1) << "the engine did not end by itself\n" << output;
     EXPECT_NE(output.find("Playing demo " + machine.hostPath('C', "DOOM/SHORT.LMP")), std::string::npos) << output;
     std::string written = machine.readFile(config);
@@ -256,10 +256,10 @@ TEST_F(EngineTest, NetworkGameOnLoopback) {
     writeResponse(std::string("-warp 1\r\n-skill 3\r\n-deathmatch\r\n-nodes 2\r\n-port ") + hexPort + "\r\n");
 
     Child host;
-    ASSERT_TRUE(host.start(launcherSpec("DOOM2", "IPXSETUP.EXE", machine.machineDir(), "host.out")));
+    ASSERT_TRUE(host.start(launcherSetup("DOOM2", "IPXSETUP.EXE", machine.machineDir(), "host.out")));
     ASSERT_TRUE(host.waitForOutput("Connected to local server", 20)) << host.output();
     Child join;
-    ASSERT_TRUE(join.start(launcherSpec("DOOM2", "IPXSETUP.EXE", joinMachine, "join.out")));
+    ASSERT_TRUE(join.start(launcherSetup("DOOM2", "IPXSETUP.EXE", joinMachine, "join.out")));
     EXPECT_TRUE(join.waitForOutput("player 2 of 2", 20)) << join.output();
     EXPECT_TRUE(host.waitForOutput("player 1 of 2", 20)) << host.output();
     EXPECT_NE(host.output().find("-privateserver -port " + std::to_string(port) + " -nodes 2"), std::string::npos)
@@ -276,14 +276,14 @@ TEST_F(EngineTest, MapEditorOpensThePwad) {
     writeConfig(std::string("editor = ") + editor + "\n");
     std::string pwad = machine.hostPath('C', "WADS/TWO.WAD");
     makePwad(iwad2, pwad, "MAP05=MAP01");
-    ChildSpec spec;
-    spec.program = xvfb;
-    spec.argv = {xvfb, "-a", machine.hostPath('C', "DOOM/DMAPEDIT.EXE"), "C:\\WADS\\TWO.WAD"};
-    spec.environment = {"DOSMACHINE=" + machine.machineDir(), "HOME=" + home};
-    spec.workingDirectory = machine.hostPath('C', "DOOM");
-    spec.outputFile = machine.root() + "/editor.out";
+    ChildSetup setup;
+    setup.program = xvfb;
+    setup.argv = {xvfb, "-a", machine.hostPath('C', "DOOM/DMAPEDIT.EXE"), "C:\\WADS\\TWO.WAD"};
+    setup.environment = {"DOSMACHINE=" + machine.machineDir(), "HOME=" + home};
+    setup.workingDirectory = machine.hostPath('C', "DOOM");
+    setup.outputFile = machine.root() + "/editor.out";
     Child child;
-    ASSERT_TRUE(child.start(spec));
+    ASSERT_TRUE(child.start(setup));
     // Success: the editor started, opened the PWAD and loaded its map.
     EXPECT_TRUE(child.waitForOutput("Loading initial map : MAP01", 20)) << child.output();
     child.stop();

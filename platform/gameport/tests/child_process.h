@@ -26,7 +26,7 @@ extern char** environ;
 
 namespace gameport::testing {
 
-struct ChildSpec {
+struct ChildSetup {
     std::string program;                  // host path of the executable
     std::vector<std::string> argv;        // argv[0] included; {program} when empty
     std::vector<std::string> environment; // NAME=VALUE set on top of ours
@@ -42,22 +42,22 @@ public:
     Child& operator=(const Child&) = delete;
 
     // Starts the child; false when it could not be started.
-    bool start(const ChildSpec& spec) {
-        spec_ = spec;
+    bool start(const ChildSetup& setup) {
+        setup_ = setup;
         // Children the child leaves behind (a wrapper's) become ours, so
         // that stop() can reap them instead of leaving them to init.
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-        std::vector<std::string> argv = spec.argv.empty() ? std::vector<std::string>{spec.program} : spec.argv;
+        std::vector<std::string> argv = setup.argv.empty() ? std::vector<std::string>{setup.program} : setup.argv;
         std::vector<std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             std::string pair = *entry;
             bool replaced = false;
-            for (const std::string& extra : spec.environment) {
+            for (const std::string& extra : setup.environment) {
                 replaced = replaced || extra.substr(0, extra.find('=')) == pair.substr(0, pair.find('='));
             }
             if (!replaced) env.push_back(pair);
         }
-        env.insert(env.end(), spec.environment.begin(), spec.environment.end());
+        env.insert(env.end(), setup.environment.begin(), setup.environment.end());
         // A sanitizer build's leak check at exit would add its own report
         // and exit code to a launcher's; memory errors still show.
         env.push_back("ASAN_OPTIONS=detect_leaks=0");
@@ -66,18 +66,18 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        std::string output = spec.outputFile.empty() ? "/dev/null" : spec.outputFile;
+        std::string output = setup.outputFile.empty() ? "/dev/null" : setup.outputFile;
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (!spec.workingDirectory.empty()) {
-            posix_spawn_file_actions_addchdir_np(&actions, spec.workingDirectory.c_str());
+        if (!setup.workingDirectory.empty()) {
+            posix_spawn_file_actions_addchdir_np(&actions, setup.workingDirectory.c_str());
         }
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
-        int failed = posix_spawn(&pid_, spec.program.c_str(), &actions, &attributes, argvPointers.data(),
+        int failed = posix_spawn(&pid_, setup.program.c_str(), &actions, &attributes, argvPointers.data(),
                                  envPointers.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
@@ -121,7 +121,7 @@ public:
     }
 
     std::string output() const {
-        std::ifstream in(spec_.outputFile, std::ios::binary);
+        std::ifstream in(setup_.outputFile, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
@@ -157,16 +157,16 @@ private:
         }
     }
 
-    ChildSpec spec_;
+    ChildSetup setup_;
     pid_t pid_ = -1;
     pid_t group_ = 0;
     int exitCode_ = -1;
 };
 
 // Runs a child to its end within `seconds`; its exit code, or -1.
-inline int runChild(const ChildSpec& spec, double seconds, std::string* output = nullptr) {
+inline int runChild(const ChildSetup& setup, double seconds, std::string* output = nullptr) {
     Child child;
-    int code = child.start(spec) ? child.wait(seconds) : -1;
+    int code = child.start(setup) ? child.wait(seconds) : -1;
     if (output != nullptr) *output = child.output();
     return code;
 }

@@ -9,7 +9,7 @@
 namespace {
 
 using Words = std::vector<std::string>;
-using gameport::testing::ChildSpec;
+using gameport::testing::ChildSetup;
 using gameport::testing::runChild;
 
 class LauncherTest : public ::testing::Test {
@@ -42,16 +42,16 @@ protected:
     // Runs C:\DOOM\<program> as the machine starts its children: argv[0]
     // its DOS path, the working directory the game directory.
     int run(const std::string& program, const Words& arguments) {
-        ChildSpec spec;
-        spec.program = machine.hostPath('C', "DOOM/" + program);
-        spec.argv = {"C:\\DOOM\\" + program};
-        spec.argv.insert(spec.argv.end(), arguments.begin(), arguments.end());
-        spec.environment = {"DOSMACHINE=" + machine.machineDir(), "FAKE_ENGINE_OUT=" + recordFile,
+        ChildSetup setup;
+        setup.program = machine.hostPath('C', "DOOM/" + program);
+        setup.argv = {"C:\\DOOM\\" + program};
+        setup.argv.insert(setup.argv.end(), arguments.begin(), arguments.end());
+        setup.environment = {"DOSMACHINE=" + machine.machineDir(), "FAKE_ENGINE_OUT=" + recordFile,
                             "FAKE_ENGINE_ENV=SDL_VIDEODRIVER HOME"};
-        spec.workingDirectory = machine.hostPath('C', "DOOM");
-        spec.outputFile = machine.root() + "/launcher.out";
+        setup.workingDirectory = machine.hostPath('C', "DOOM");
+        setup.outputFile = machine.root() + "/launcher.out";
         ::unlink(recordFile.c_str());
-        return runChild(spec, 20, &output);
+        return runChild(setup, 20, &output);
     }
 
     // What the stand-in engine was started with: its lines.
@@ -152,12 +152,12 @@ TEST_F(LauncherTest, RefusalsSayWhyAndStartNothing) {
 }
 
 TEST_F(LauncherTest, StartedOutsideTheMachineSaysSo) {
-    ChildSpec spec;
-    spec.program = std::string(LAUNCHER_DIR) + "/DOOM.EXE";
-    spec.argv = {spec.program, "-warp", "1", "1"};
-    spec.environment = {"DOSMACHINE=" + machine.machineDir(), "FAKE_ENGINE_OUT=" + recordFile};
-    spec.outputFile = machine.root() + "/launcher.out";
-    EXPECT_EQ(runChild(spec, 20, &output), 1);
+    ChildSetup setup;
+    setup.program = std::string(LAUNCHER_DIR) + "/DOOM.EXE";
+    setup.argv = {setup.program, "-warp", "1", "1"};
+    setup.environment = {"DOSMACHINE=" + machine.machineDir(), "FAKE_ENGINE_OUT=" + recordFile};
+    setup.outputFile = machine.root() + "/launcher.out";
+    EXPECT_EQ(runChild(setup, 20, &output), 1);
     EXPECT_EQ(output, "DOOM: started outside every drive of the machine\n");
     EXPECT_FALSE(engineStarted());
 }
