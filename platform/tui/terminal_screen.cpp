@@ -289,8 +289,11 @@ void TerminalScreen::show(const std::vector<TScreenCell>& cells, TPoint size, TP
         showNotice();
         return;
     }
-    if (shownSize != size || shown.size() != cells.size()) {
-        shown.assign(cells.size(), TScreenCell{0, 0});
+    // Only cells that differ from what the terminal shows are written;
+    // after a resize, a notice or a shell, everything is.
+    bool everything = shownSize != size || shown.size() != cells.size();
+    if (everything) {
+        shown = cells;
         shownSize = size;
         clearok(stdscr, TRUE);
     }
@@ -300,9 +303,8 @@ void TerminalScreen::show(const std::vector<TScreenCell>& cells, TPoint size, TP
         for (int x = 0; x < cols; ++x) {
             size_t i = static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x);
             const TScreenCell& c = cells[i];
-            if (shown[i] == c && shown[i].attr != 0) continue;
+            if (!everything && shown[i] == c) continue;
             shown[i] = c;
-            if (shown[i].attr == 0) shown[i].attr = 0x07;  // attribute 0 still needs drawing
             short pair = 0;
             attr_t a = attributesOf(c.attr, pair);
             wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(c.ch)), 0};
