@@ -1,0 +1,32 @@
+// The whole text-mode framework in one include, for programs built on it.
+#pragma once
+
+#include "platform/tui/commands.h"
+#include "platform/tui/desktop.h"
+#include "platform/tui/dialog.h"
+#include "platform/tui/drawbuffer.h"
+#include "platform/tui/event.h"
+#include "platform/tui/frame.h"
+#include "platform/tui/geometry.h"
+#include "platform/tui/group.h"
+#include "platform/tui/keys.h"
+#include "platform/tui/menu.h"
+#include "platform/tui/menu_view.h"
+#include "platform/tui/palette.h"
+#include "platform/tui/program.h"
+#include "platform/tui/screen.h"
+#include "platform/tui/status_line.h"
+#include "platform/tui/view.h"
+#include "platform/tui/window.h"
+
+// The controls.
+#include "platform/tui/button.h"
+#include "platform/tui/cluster.h"
+#include "platform/tui/collection.h"
+#include "platform/tui/input_line.h"
+#include "platform/tui/label.h"
+#include "platform/tui/list_viewer.h"
+#include "platform/tui/msgbox.h"
+#include "platform/tui/scroll_bar.h"
+#include "platform/tui/static_text.h"
+#include "platform/tui/validator.h"
