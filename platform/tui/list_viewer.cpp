@@ -155,7 +155,12 @@ void TListViewer::handleEvent(TEvent& event) {
 
     if (event.what == evKeyDown) {
         if (event.keyDown.charScan.charCode == ' ' && event.keyDown.keyCode != kbAltSpace) {
-            if (range > 0) selectItem(focused);
+            // Selecting also focuses the row again, as a click on it does, so
+            // a list that acts in focusItem hears of the choice there too.
+            if (range > 0) {
+                selectItem(focused);
+                focusItemNum(focused);
+            }
             clearEvent(event);
             return;
         }

@@ -9,7 +9,9 @@
 // focused row, and moving it moves the focus.
 //
 // focusItem() is the one place the focused row changes (keys, mouse, scroll
-// bar, data); subclasses that must hear of each change override it.
+// bar, data); subclasses that must hear of each change override it. A
+// click, a double click and Space call it also for the row that already
+// has the focus (after selectItem for Space and the double click).
 //
 // Palette: 1 active, 2 inactive, 3 focused row, 4 selected row, 5 divider.
 #pragma once

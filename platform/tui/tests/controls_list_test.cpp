@@ -138,6 +138,25 @@ TEST_F(ListTest, FocusingTheSameRowAgainIsOneCall) {
     EXPECT_EQ(list->focusCalls, before + 1);
 }
 
+TEST_F(ListTest, SpaceAndDoubleClickFocusTheRowAgain) {
+    // Lists that act in focusItem (a marker that follows the chosen row)
+    // rely on hearing of the choice there.
+    list->newList(rows(10));
+    list->select();
+    startModal(dialog);
+    keys({kbDown});
+    int before = list->focusCalls;
+    keys({kbSpace});
+    EXPECT_EQ(list->focusCalls, before + 1);
+    EXPECT_EQ(list->focused, 1);
+    before = list->focusCalls;
+    screen.doubleClick(14, 8);
+    screen.runUntilIdle();
+    EXPECT_GE(list->focusCalls, before + 1);
+    EXPECT_EQ(list->focused, 1);
+    EXPECT_EQ(dialog->count(evBroadcast, cmListItemSelected, list), 2);
+}
+
 TEST_F(ListTest, RecordIsTheListPointerAndASixteenBitRowPacked) {
     static_assert(sizeof(TListBoxRec) == 10);
     EXPECT_EQ(list->dataSize(), 10u);
