@@ -145,10 +145,14 @@ TEST_F(DialogTest, RecordGoesInAndComesOutByteForByte) {
     b.dialog->getData(&after);
     EXPECT_STREQ(after.name, "Al");
     EXPECT_EQ(std::memcmp(after.name + 3, "\0\0\0\0\0", 5), 0);
-    EXPECT_EQ(after.boxes, 0x0003);
-    EXPECT_EQ(after.choice, 0);
-    EXPECT_EQ(after.list.items, in.list.items);
-    EXPECT_EQ(after.list.selection, 3);
+    // Packed fields are copied out before the checks take references to them.
+    const uint16_t boxes = after.boxes, choice = after.choice, row = after.list.selection;
+    TCollection* const listAfter = after.list.items;
+    TCollection* const listBefore = in.list.items;
+    EXPECT_EQ(boxes, 0x0003);
+    EXPECT_EQ(choice, 0);
+    EXPECT_EQ(listAfter, listBefore);
+    EXPECT_EQ(row, 3);
     EXPECT_STREQ(after.age, "7");
     TObject::destroy(b.dialog);
 }
