@@ -104,6 +104,7 @@ protected:
         link("DOOM", "DMAPEDIT.EXE");
         link("DOOM2", "DOOM2.EXE");
         link("DOOM2", "IPXSETUP.EXE");
+        link("DOOM2", "SERSETUP.EXE");
     }
 
     void link(const std::string& dir, const std::string& program) {
@@ -133,21 +134,47 @@ protected:
         ASSERT_EQ(runChild(setup, 30, &output), 0) << output;
     }
 
-    void writeResponse(const std::string& lines) {
-        ASSERT_TRUE(machine.writeFile(machine.hostPath('C', "ZORBIN/ZORBIN.RSP"), lines));
+    // Writes C:\ZORBIN\<name>.
+    void writeResponse(const std::string& lines, const std::string& name = "ZORBIN.RSP") {
+        ASSERT_TRUE(machine.writeFile(machine.hostPath('C', "ZORBIN/" + name), lines));
     }
 
-    // The setup that starts C:\<dir>\<program> @C:\ZORBIN\ZORBIN.RSP in the game
-    // directory, as the launch batch does, in machine `machineDir`.
+    // The setup that starts C:\<dir>\<program> @C:\ZORBIN\<response> in
+    // the game directory, as the launch batch does, in machine `machineDir`.
     ChildSetup launcherSetup(const std::string& dir, const std::string& program, const std::string& machineDir,
-                           const std::string& outputName) {
+                             const std::string& outputName, const std::string& response = "ZORBIN.RSP") {
         ChildSetup setup;
         setup.program = machine.hostPath('C', dir + "/" + program);
-        setup.argv = {"C:\\" + dir + "\\" + program, "@C:\\ZORBIN\\ZORBIN.RSP"};
+        setup.argv = {"C:\\" + dir + "\\" + program, "@C:\\ZORBIN\\" + response};
         setup.environment = {"DOSMACHINE=" + machineDir, "HOME=" + home};
         setup.workingDirectory = machine.hostPath('C', dir);
         setup.outputFile = machine.root() + "/" + outputName;
         return setup;
+    }
+
+    // Starts the hosting side (this machine, with `hostKeys`, reading
+    // HOST.RSP) and then the joining side (a second machine on the same
+    // drives, with `joinKeys`, reading JOIN.RSP), both by `program` of
+    // C:\DOOM2, and waits until each says which player it is.
+    void playOnLoopback(const std::string& program, const std::string& hostKeys, const std::string& joinKeys,
+                        const std::string& hostExpected, const std::string& joinExpected) {
+        // The engine's output is read while it runs: line-buffered.
+        std::string wrapper = std::string("engine.wrapper = ") + stdbuf + " -oL -eL\n";
+        writeConfig(wrapper + hostKeys);
+        std::string joinMachine = machine.root() + "/machine-join";
+        ASSERT_TRUE(machine.makeDirs(joinMachine));
+        ASSERT_TRUE(machine.writeFile(joinMachine + "/MACHINE.CFG", configText(wrapper + joinKeys)));
+        Child host;
+        ASSERT_TRUE(host.start(launcherSetup("DOOM2", program, machine.machineDir(), "host.out", "HOST.RSP")));
+        ASSERT_TRUE(host.waitForOutput("Connected to local server", 20)) << host.output();
+        Child join;
+        ASSERT_TRUE(join.start(launcherSetup("DOOM2", program, joinMachine, "join.out", "JOIN.RSP")));
+        EXPECT_TRUE(join.waitForOutput("player 2 of 2", 20)) << join.output();
+        EXPECT_TRUE(host.waitForOutput("player 1 of 2", 20)) << host.output();
+        EXPECT_NE(host.output().find(hostExpected), std::string::npos) << host.output();
+        EXPECT_NE(join.output().find(joinExpected), std::string::npos) << join.output();
+        join.stop();
+        host.stop();
     }
 
     // Runs the game launcher's timed demo for `responseLines`; the totals.
@@ -244,29 +271,27 @@ TEST_F(EngineTest, NetworkGameOnLoopback) {
     if (!usable(stdbuf)) GTEST_SKIP() << "stdbuf is not installed (needed to read a running engine's output)";
     int port = freeLoopbackPort();
     ASSERT_GT(port, 0);
-    // Host and joining side: two machines on the same drives.
-    std::string wrapper = std::string("engine.wrapper = ") + stdbuf + " -oL -eL\n";
-    writeConfig(wrapper + "net.role = host\n");
-    std::string joinMachine = machine.root() + "/machine-join";
-    ASSERT_TRUE(machine.makeDirs(joinMachine));
-    ASSERT_TRUE(machine.writeFile(joinMachine + "/MACHINE.CFG",
-                                  configText(wrapper + "net.role = join\nnet.host = 127.0.0.1\n")));
     char hexPort[8];
     std::snprintf(hexPort, sizeof hexPort, "%X", static_cast<unsigned>(port));
-    writeResponse(std::string("-warp 1\r\n-skill 3\r\n-deathmatch\r\n-nodes 2\r\n-port ") + hexPort + "\r\n");
+    std::string lines = std::string("-warp 1\r\n-skill 3\r\n-deathmatch\r\n-nodes 2\r\n-port ") + hexPort + "\r\n";
+    writeResponse(lines, "HOST.RSP");
+    writeResponse(lines, "JOIN.RSP");
+    std::string decimal = std::to_string(port);
+    playOnLoopback("IPXSETUP.EXE", "net.role = host\n", "net.role = join\nnet.host = 127.0.0.1\n",
+                   "-privateserver -port " + decimal + " -nodes 2", "-connect 127.0.0.1:" + decimal);
+}
 
-    Child host;
-    ASSERT_TRUE(host.start(launcherSetup("DOOM2", "IPXSETUP.EXE", machine.machineDir(), "host.out")));
-    ASSERT_TRUE(host.waitForOutput("Connected to local server", 20)) << host.output();
-    Child join;
-    ASSERT_TRUE(join.start(launcherSetup("DOOM2", "IPXSETUP.EXE", joinMachine, "join.out")));
-    EXPECT_TRUE(join.waitForOutput("player 2 of 2", 20)) << join.output();
-    EXPECT_TRUE(host.waitForOutput("player 1 of 2", 20)) << host.output();
-    EXPECT_NE(host.output().find("-privateserver -port " + std::to_string(port) + " -nodes 2"), std::string::npos)
-        << host.output();
-    EXPECT_NE(join.output().find("-connect 127.0.0.1:" + std::to_string(port)), std::string::npos) << join.output();
-    join.stop();
-    host.stop();
+TEST_F(EngineTest, ModemGameOnLoopback) {
+    if (!usable(stdbuf)) GTEST_SKIP() << "stdbuf is not installed (needed to read a running engine's output)";
+    int port = freeLoopbackPort();
+    ASSERT_GT(port, 0);
+    std::string decimal = std::to_string(port);
+    // The front end's modem lines: answering, and dialling the host's address.
+    std::string game = "-warp 1\r\n-skill 3\r\n-deathmatch\r\n-com2\r\n-irq 3\r\n-port 0x2F8\r\n";
+    writeResponse(game + "-answer \r\n-9600 \r\n", "HOST.RSP");
+    writeResponse(game + "-dial 127.0.0.1:" + decimal + "\r\n-9600 \r\n", "JOIN.RSP");
+    playOnLoopback("SERSETUP.EXE", "net.port = " + decimal + "\n", "",
+                   "-privateserver -port " + decimal + " -nodes 2", "-connect 127.0.0.1:" + decimal);
 }
 
 TEST_F(EngineTest, MapEditorOpensThePwad) {
