@@ -10,8 +10,16 @@
 // white space, double quotes group words), turns DOS paths in the arguments
 // into host paths, and starts the engine directly (execv, never a shell),
 // with the arguments in its argument vector so host paths with blanks stay
-// whole. Each prints one line saying what it starts, or one line saying why
-// it cannot, and then exits non-zero.
+// whole. Each prints one line saying what it starts (and a note a line for
+// whatever it leaves out or cannot find), or one line saying why it cannot
+// start anything, and then exits with 1.
+//
+// The game directory is the launcher's own directory in the machine. The
+// engine reads and writes its configuration there (DEFAULT.CFG, so the chat
+// macros the front end writes reach the game) and keeps its saves there
+// (so -loadgame finds that directory's saves). The drivers start DOOM or
+// DOOM II by the form of -warp ("E M" or "M"), else by the game launcher
+// beside them.
 //
 // MACHINE.CFG keys read here (unknown keys are ignored):
 //
@@ -38,7 +46,9 @@
 //                                          write the level's totals to
 //                                          "STATDUMP.TXT" in the machine
 //                                          directory; exit 0 when they were
-//                                          written, 1 otherwise
+//                                          written, 1 otherwise (the network
+//                                          and serial drivers always start
+//                                          the game itself)
 //   net.role = host | join                 IPXSETUP.EXE's side of the game
 //   net.host = 127.0.0.1                   the host to join: an IPv4 literal
 //                                          (names are never looked up)
@@ -66,9 +76,9 @@ enum class Game { doom, doom2 };
 // "DOOM" or "DOOM2": the launcher's name in messages.
 const char* gameLabel(Game game);
 
-// The programs. Each returns its exit code when it does not replace itself
-// with the engine or editor: 1 for a refusal (the message printed), the
-// engine's own code for a run that waits for it.
+// The programs. Each replaces itself with the engine or editor; it returns
+// only with its exit code: 1 for a refusal (the message printed), or the
+// timed demo's 0 or 1 (see engine.timedemo).
 int runGameLauncher(Game game, int argc, char** argv);
 int runNetworkDriver(int argc, char** argv);
 int runSerialDriver(int argc, char** argv);
