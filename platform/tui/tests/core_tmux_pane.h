@@ -49,7 +49,8 @@ public:
         char pattern[] = "/tmp/zorbin-tmux-XXXXXX";
         const char* made = mkdtemp(pattern);
         dir = made != nullptr ? made : "/tmp";
-        socket = "zorbin-tui-" + std::to_string(getpid());
+        static int panes = 0;  // each pane its own server, also within one test program
+        socket = "zorbin-tui-" + std::to_string(getpid()) + "-" + std::to_string(++panes);
         tmux = "tmux -L " + socket + " ";
         // Sanitizer reports of the child must not change its exit code.
         std::string command = "env TERM=" + term + " LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " + program +
