@@ -29,7 +29,8 @@ struct DirectoryView {
     // True when `entry` appears in this directory as DOS shows it.
     bool shows(const ListedEntry& entry) const;
     // Index of the visible entry a DOS name stands for; -1 when none.
-    int find(const std::string& dosName) const;
+    // `byShortName` as for Listing::find.
+    int find(const std::string& dosName, bool* byShortName = nullptr) const;
 };
 
 // The root directory of a drive. errInvalidDrive for an unmapped drive,
@@ -38,6 +39,9 @@ int openDriveRoot(int drive, DirectoryView& view);
 
 // Moves `view` into its subdirectory `entry` (which it shows).
 int enterDirectory(DirectoryView& view, const ListedEntry& entry);
+
+// Forgets the directories remembered by walkToDirectory (another machine).
+void forgetWalks();
 
 // The directory named by the first `count` components of `path`.
 // errPathNotFound when one is missing or not a directory.

@@ -54,7 +54,19 @@ int hostFlags(int mode) {
 // Read-only as DOS emulators show it: the owner's write bit is clear.
 bool isReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
-int openHost(const std::string& hostPath, int flags, int mode, int& handle) {
+enum OpenCheck {
+    checkRegular,          // refuse anything but a regular file
+    checkRegularWritable,  // ... and a read-only one
+    knownRegular,          // a fresh listing just showed a regular file there
+};
+
+// Opens a host file for a handle. A read-only file (owner write bit clear)
+// is refused by our own check, not the host's, since root could write it
+// anyway; opening for writing without O_TRUNC changes nothing, so checking
+// after the open is safe. A file a fresh listing showed as a regular file
+// (no link) needs no second look: replacing it would have changed the
+// directory, and the listing with it.
+int openHost(const std::string& hostPath, int flags, int mode, OpenCheck check, int& handle) {
     int slot = freeHandle();
     if (slot < 0) return errTooManyOpenFiles;
     int fd;
@@ -63,7 +75,8 @@ int openHost(const std::string& hostPath, int flags, int mode, int& handle) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return dosErrorFromErrno(errno);
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (check != knownRegular &&
+        (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (check == checkRegularWritable && isReadOnly(info)))) {
         ::close(fd);
         return errAccessDenied;
     }
@@ -81,11 +94,9 @@ int open(const std::string& dosPath, int mode, int& handle) {
     int error = resolveExisting(dosPath, resolved);
     if (error != errNone) return error;
     if (resolved.isRoot || resolved.entry().isDirectory) return errAccessDenied;
-    struct stat info {};
-    if (::stat(resolved.hostPath.c_str(), &info) != 0) return dosErrorFromErrno(errno);
-    // Checked here, not left to the host: root could write it anyway.
-    if (mode != openRead && isReadOnly(info)) return errAccessDenied;
-    return openHost(resolved.hostPath, flags, mode, handle);
+    const ListedEntry& entry = resolved.entry();
+    OpenCheck check = mode != openRead ? checkRegularWritable : entry.isSymlink ? checkRegular : knownRegular;
+    return openHost(resolved.hostPath, flags, mode, check, handle);
 }
 
 int create(const std::string& dosPath, int& handle) {
@@ -98,7 +109,7 @@ int create(const std::string& dosPath, int& handle) {
         struct stat info {};
         if (::stat(resolved.hostPath.c_str(), &info) == 0 && isReadOnly(info)) return errAccessDenied;
     }
-    error = openHost(resolved.hostPath, O_RDWR | O_CREAT | O_TRUNC, openReadWrite, handle);
+    error = openHost(resolved.hostPath, O_RDWR | O_CREAT | O_TRUNC, openReadWrite, checkRegular, handle);
     if (error == errNone && resolved.index < 0) forgetListing(resolved.parent.hostPath);
     return error;
 }

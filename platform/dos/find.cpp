@@ -1,7 +1,9 @@
 // Find first / find next. The search takes a snapshot of the matching
 // entries at findFirst, so it holds nothing open and may be dropped at any
 // point (DOS has no find-close); findNext walks the snapshot.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -34,10 +36,12 @@ bool passesMask(uint8_t attributes, uint8_t mask) {
     return (filtering & ~mask) == 0;
 }
 
-bool makeRecord(const std::string& hostPath, const std::string& hostName, const std::string& shortName,
+// The record of one entry; `dirFd` is the open directory holding `name`
+// (or -1, then `name` is a full host path).
+bool makeRecord(int dirFd, const std::string& name, const std::string& hostName, const std::string& shortName,
                 Record& record) {
     struct stat info {};
-    if (::stat(hostPath.c_str(), &info) != 0) return false;
+    if (fstatat(dirFd < 0 ? AT_FDCWD : dirFd, name.c_str(), &info, 0) != 0) return false;
     record.attrib = attributesOf(hostName, info);
     packHostTime(info.st_mtime, record.time, record.date);
     record.size = S_ISDIR(info.st_mode) ? 0
@@ -78,22 +82,27 @@ int findFirst(const std::string& pattern, uint8_t attrMask, FindData& data) {
         for (const char* dots : {".", ".."}) {
             Record record;
             const std::string& host = dots[1] == '.' ? parentHost : view.hostPath;
-            if (wildcardMatchName(namePattern, dots) && makeRecord(host, "", dots, record)) {
+            if (wildcardMatchName(namePattern, dots) && makeRecord(-1, host, "", dots, record)) {
                 snapshot->records.push_back(record);
             }
         }
     }
+    // Entries are looked at through the directory, not by full path each;
+    // the directory is closed again before findFirst returns.
+    int dirFd = ::open(view.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const ListedEntry& entry : view.listing->entries) {
         if (!wildcardMatchName(namePattern, entry.shortName) || !view.shows(entry)) continue;
         uint8_t expected = entry.isDirectory ? attrDirectory : 0;
         if (entry.hostName[0] == '.') expected |= attrHidden;
         if (!passesMask(expected, attrMask)) continue;
         Record record;
-        if (!makeRecord(joinHostPath(view.hostPath, entry.hostName), entry.hostName, entry.shortName, record)) {
+        const std::string name = dirFd < 0 ? joinHostPath(view.hostPath, entry.hostName) : entry.hostName;
+        if (!makeRecord(dirFd, name, entry.hostName, entry.shortName, record)) {
             continue;  // gone since the listing was taken
         }
         if (passesMask(record.attrib, attrMask)) snapshot->records.push_back(record);
     }
+    if (dirFd >= 0) ::close(dirFd);
     if (snapshot->records.empty()) return errNoMoreFiles;
     data.snapshot = snapshot;
     fill(data);

@@ -109,8 +109,14 @@ std::shared_ptr<Listing> readListing(int dirFd, const struct stat& dirStat) {
 
 }  // namespace
 
-int Listing::find(const std::string& dosName) const {
+int Listing::find(const std::string& dosName, bool* exactShortName) const {
+    if (exactShortName != nullptr) *exactShortName = false;
     if (dosName.empty() || wildcardIn(dosName)) return -1;
+    auto shown = byShortName.find(dosName);
+    if (shown != byShortName.end()) {
+        if (exactShortName != nullptr) *exactShortName = true;
+        return static_cast<int>(shown->second);
+    }
     auto exact = byHostName.find(dosName);
     if (exact != byHostName.end()) return static_cast<int>(exact->second);
     std::string upper = upperAscii(dosName);

@@ -31,10 +31,14 @@ struct Listing {
     uint64_t inode = 0;
     std::vector<ListedEntry> entries;  // sorted by short name
 
-    // Index of the entry a DOS name stands for: the exact host name, else
-    // the short name, else the host name without regard to case; -1 when
-    // none. Names with wildcards match nothing.
-    int find(const std::string& dosName) const;
+    // Index of the entry a DOS name stands for, -1 when none; names with
+    // wildcards match nothing. In order: the short name exactly as DOS shows
+    // it (so what a find listed always opens the same entry), the exact
+    // host name (an exact match wins among case twins), the short name in
+    // any case, the host name in any case. `byShortName` tells whether the
+    // first rule matched: such a match cannot move to another entry while
+    // this one exists, since short names stay with their files.
+    int find(const std::string& dosName, bool* byShortName = nullptr) const;
 
     std::unordered_map<std::string, size_t> byHostName;
     std::unordered_map<std::string, size_t> byShortName;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/dos/directory_view.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/listing.h"
@@ -81,6 +82,7 @@ int useMachine(const std::string& dir) {
         state.roots[drive] = normalizeHostPath(given[0] == '/' ? given : absolute + "/" + given);
     }
     forgetAllListings();
+    forgetWalks();
 
     state.currentDrive = firstMappedDrive(state);
     std::string here = logicalWorkingDirectory();

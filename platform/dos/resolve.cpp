@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/dos/directory_view.h"
 #include "platform/dos/dos.h"
@@ -58,8 +59,8 @@ bool DirectoryView::shows(const ListedEntry& entry) const {
     return !hostPathWithin(here, target, rest);
 }
 
-int DirectoryView::find(const std::string& dosName) const {
-    int index = listing->find(dosName);
+int DirectoryView::find(const std::string& dosName, bool* byShortName) const {
+    int index = listing->find(dosName, byShortName);
     if (index < 0) {
         // DOS cuts an over-long name to 8.3 before it looks, so a file
         // created as "LONGFILENAME.TXT" is found again by that name.
@@ -93,14 +94,63 @@ int enterDirectory(DirectoryView& view, const ListedEntry& entry) {
     return errNone;
 }
 
+namespace {
+
+// Directories reached before by DOS names exactly as DOS shows them. Such a
+// walk cannot lead elsewhere while its directories exist (short names stay
+// with their files), so it is trusted after one look at the last directory:
+// the same host path must still be the same directory.
+std::unordered_map<std::string, DirectoryView> walks;
+constexpr size_t walkLimit = 8192;
+
+std::string walkKey(const DosPath& path, size_t count) {
+    std::string key(1, static_cast<char>('A' + path.drive));
+    for (size_t i = 0; i < count; ++i) key += "\\" + path.parts[i];
+    return key;
+}
+
+bool reuseWalk(const std::string& key, DirectoryView& view) {
+    auto known = walks.find(key);
+    if (known == walks.end()) return false;
+    std::shared_ptr<const Listing> listing;
+    const DirectoryView& walk = known->second;
+    if (listDirectory(walk.hostPath, listing) != errNone || listing->device != walk.chain.back().first ||
+        listing->inode != walk.chain.back().second) {
+        walks.erase(known);
+        return false;
+    }
+    view = walk;
+    view.listing = listing;
+    return true;
+}
+
+}  // namespace
+
+void forgetWalks() { walks.clear(); }
+
 int walkToDirectory(const DosPath& path, size_t count, DirectoryView& view) {
+    if (!isMappedDrive(path.drive)) return errInvalidDrive;
+    std::string key;
+    if (count > 0) {
+        key = walkKey(path, count);
+        if (reuseWalk(key, view)) return errNone;
+    }
     int error = openDriveRoot(path.drive, view);
     if (error != errNone) return error;
+    bool stable = true;
     for (size_t i = 0; i < count; ++i) {
-        int index = view.find(path.parts[i]);
+        bool byShortName = false;
+        int index = view.find(path.parts[i], &byShortName);
         if (index < 0) return errPathNotFound;
+        stable = stable && byShortName;
         const ListedEntry entry = view.listing->entries[static_cast<size_t>(index)];
         if (enterDirectory(view, entry) != errNone) return errPathNotFound;
+    }
+    if (count > 0 && stable) {
+        if (walks.size() >= walkLimit) walks.clear();
+        DirectoryView& remembered = walks[key];
+        remembered = view;
+        remembered.listing = nullptr;  // taken afresh on every reuse
     }
     return errNone;
 }
