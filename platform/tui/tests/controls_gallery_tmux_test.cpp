@@ -158,11 +158,12 @@ TEST_P(GalleryInTmux, DrawsTheControlsAnswersKeysAndMouseAndRestoresTheTerminal)
     pane.text("99");
     EXPECT_TRUE(pane.waitFor("Age         99 ")) << pane.screen();
 
-    // Typed small letters come out as capitals in the directory field.
+    // Ctrl+Y clears the directory field; small letters typed come out as capitals.
     pane.keys("BTab");
+    pane.keys("End");
     pane.keys("C-y");
     pane.text("d:\\x");
-    EXPECT_TRUE(pane.waitFor("D:\\X")) << pane.screen();
+    EXPECT_TRUE(pane.waitFor("Directory   D:\\X ")) << pane.screen();
 
     pane.keys("Escape");
     EXPECT_TRUE(pane.waitGone("Every control")) << pane.screen();
