@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -220,6 +221,42 @@ TEST(PathsMachine, RelativeDriveDirectoriesAreTakenFromTheMachineDirectory) {
     std::string host;
     ASSERT_EQ(dos::resolvePath("C:\\X.TXT", host), 0);
     EXPECT_EQ(host, machine.hostPath('C', "X.TXT"));
+}
+
+TEST(PathsStability, ANameAsDosShowedItKeepsOpeningTheSameEntry) {
+    TempMachine machine("C");
+    TempMachine::writeFile(machine.hostPath('C', "wads/OLD.WAD"), "old");
+    std::string host;
+    ASSERT_EQ(dos::resolvePath("C:\\WADS\\OLD.WAD", host), 0);
+    // A twin in exact upper case appears on the host: DOS's WADS is still
+    // the directory it showed under that name; the newcomer gets an alias.
+    TempMachine::writeFile(machine.hostPath('C', "WADS/NEW.WAD"), "new");
+    ASSERT_EQ(dos::resolvePath("C:\\WADS\\OLD.WAD", host), 0);
+    EXPECT_EQ(host, machine.hostPath('C', "wads/OLD.WAD"));
+    ASSERT_EQ(dos::resolvePath("C:\\WADS~1\\NEW.WAD", host), 0);
+    EXPECT_EQ(host, machine.hostPath('C', "WADS/NEW.WAD"));
+    EXPECT_EQ(dos::resolvePath("C:\\WADS\\NEW.WAD", host), dos::errFileNotFound);
+    // Host names typed exactly still reach their own entries.
+    ASSERT_EQ(dos::resolvePath("C:\\wads\\OLD.WAD", host), 0);
+    EXPECT_EQ(host, machine.hostPath('C', "wads/OLD.WAD"));
+}
+
+TEST(PathsStability, RememberedWalksFollowChangesOnTheHost) {
+    TempMachine machine("C");
+    TempMachine::writeFile(machine.hostPath('C', "GAMES/DOOM/DOOM.EXE"), "1");
+    std::string host;
+    ASSERT_EQ(dos::resolvePath("C:\\GAMES\\DOOM\\DOOM.EXE", host), 0);
+    ASSERT_EQ(rename(machine.hostPath('C', "GAMES").c_str(), machine.hostPath('C', "OLDGAMES").c_str()), 0);
+    EXPECT_EQ(dos::resolvePath("C:\\GAMES\\DOOM\\DOOM.EXE", host), dos::errPathNotFound);
+    ASSERT_EQ(dos::resolvePath("C:\\OLDGAMES\\DOOM\\DOOM.EXE", host), 0);
+    TempMachine::writeFile(machine.hostPath('C', "GAMES/DOOM/DOOM.EXE"), "2");
+    ASSERT_EQ(dos::resolvePath("C:\\GAMES\\DOOM\\DOOM.EXE", host), 0);
+    EXPECT_EQ(TempMachine::readFile(host), "2");
+    // A directory swapped for a link to another one on the same host path.
+    ASSERT_EQ(rename(machine.hostPath('C', "GAMES").c_str(), machine.hostPath('C', "NEWGAMES").c_str()), 0);
+    ASSERT_EQ(symlink("OLDGAMES", machine.hostPath('C', "GAMES").c_str()), 0);
+    ASSERT_EQ(dos::resolvePath("C:\\GAMES\\DOOM\\DOOM.EXE", host), 0);
+    EXPECT_EQ(TempMachine::readFile(host), "1");
 }
 
 }  // namespace
