@@ -26,6 +26,10 @@ TProgInit::TProgInit()
 
 TProgram::TProgram() : TProgInit(), TGroup(TRect(0, 0, 80, 25)) {
     application = this;
+    // A new program starts from the standard command set and no top view.
+    setCommands(initialCommands());
+    commandSetChanged = false;
+    theTopView = nullptr;
     if (TScreen::backend() == nullptr) {
         ownBackend = makeTerminalScreen();
         if (ownBackend != nullptr) TScreen::install(ownBackend);

@@ -56,10 +56,7 @@ uint8_t TView::shadowAttr = 0x08;
 bool TView::commandSetChanged = false;
 TView* TView::theTopView = nullptr;
 
-namespace {
-
-// Window commands start disabled: a window enables them while it is active.
-TCommandSet initialCommands() {
+TCommandSet TView::initialCommands() {
     TCommandSet s;
     s.disableCmd(cmZoom);
     s.disableCmd(cmClose);
@@ -69,9 +66,7 @@ TCommandSet initialCommands() {
     return s;
 }
 
-}  // namespace
-
-TCommandSet TView::curCommandSet = initialCommands();
+TCommandSet TView::curCommandSet = TView::initialCommands();
 
 // ---- construction
 

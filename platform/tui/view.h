@@ -178,6 +178,10 @@ public:
     static void disableCommand(uint16_t command);
     static void enableCommands(const TCommandSet& commands);
     static void disableCommands(const TCommandSet& commands);
+    // The set a program starts with: everything but the window commands
+    // (cmZoom, cmClose, cmResize, cmNext, cmPrev), which windows enable
+    // while they are active.
+    static TCommandSet initialCommands();
     virtual uint16_t getHelpCtx();
     virtual bool valid(uint16_t command);
     virtual void awaken() {}
