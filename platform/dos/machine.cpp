@@ -92,13 +92,11 @@ int useMachine(const std::string& dir) {
 }
 
 int useMachineFromEnvironment() {
+    // A machine installed directly (a test's) stands for the environment's,
+    // also after an earlier call found none.
+    if (machineState().present) return errNone;
     if (environmentTried) return environmentResult;
     environmentTried = true;
-    if (machineState().present) {
-        // A machine installed directly (a test's) stands for the environment's.
-        environmentResult = errNone;
-        return environmentResult;
-    }
     const char* dir = std::getenv("DOSMACHINE");
     environmentResult = dir == nullptr || dir[0] == '\0' ? errPathNotFound : useMachine(dir);
     if (environmentResult != errNone) environmentResult = errPathNotFound;

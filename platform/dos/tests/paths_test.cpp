@@ -259,4 +259,11 @@ TEST(PathsStability, RememberedWalksFollowChangesOnTheHost) {
     EXPECT_EQ(TempMachine::readFile(host), "1");
 }
 
+TEST(PathsMachine, AnInstalledMachineStandsForTheEnvironments) {
+    TempMachine machine("C");
+    EXPECT_EQ(dos::useMachineFromEnvironment(), 0);
+    EXPECT_EQ(dos::machineDir(), machine.machineDir());
+    EXPECT_EQ(dos::machineConfig().drives[2], machine.hostPath('C'));
+}
+
 }  // namespace

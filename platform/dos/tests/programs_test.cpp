@@ -107,7 +107,8 @@ TEST_F(ProgramsTest, ElfChildSeesItsDosPathAsArgv0) {
     ASSERT_EQ(dos::changeDirectory("C:\\ZORBIN"), 0);
     EXPECT_EQ(dos::spawn("c:\\bin\\child", "one  C:\\ZORBIN\\ZORBIN.RSP"), 3);
     std::vector<std::string> expected{"C:\\BIN\\CHILD", "one", machine.hostPath('C', "ZORBIN/ZORBIN.RSP"),
-                                      "cwd=" + machine.hostPath('C', "ZORBIN"), "DOSMACHINE=" + machine.machineDir()};
+                                      "cwd=" + machine.hostPath('C', "ZORBIN"), "DOSMACHINE=" + machine.machineDir(),
+                                      "current=C:\\ZORBIN"};
     EXPECT_EQ(childLines(), expected);
 }
 
