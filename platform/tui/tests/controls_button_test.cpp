@@ -124,6 +124,23 @@ TEST_F(ButtonTest, MousePressShowsThePushedInFace) {
     TObject::destroy(d.dialog);
 }
 
+TEST_F(ButtonTest, DisabledCommandDisablesTheButton) {
+    TView::disableCommand(cmNo);
+    ButtonDialog d;
+    EXPECT_TRUE(d.no->getState(sfDisabled));
+    d.line->select();
+    screen.pushKey(kbAltN);
+    EXPECT_EQ(root.execView(d.dialog), cmCancel);
+    TView::enableCommand(cmNo);
+    // The button follows the change of the command set.
+    TEvent changed = TEvent::broadcast(cmCommandSetChanged);
+    d.dialog->handleEvent(changed);
+    EXPECT_FALSE(d.no->getState(sfDisabled));
+    screen.pushKey(kbAltN);
+    EXPECT_EQ(root.execView(d.dialog), cmNo);
+    TObject::destroy(d.dialog);
+}
+
 TEST_F(ButtonTest, BroadcastButtonSendsItsCommandToTheOwner) {
     auto* dialog = new RecordingDialog(TRect(10, 5, 50, 15), "B");
     auto* button = new TButton(TRect(2, 2, 14, 4), "~G~o", 1234, bfBroadcast);

@@ -206,6 +206,20 @@ TEST_F(InputLineTest, ValidFieldLetsOkThrough) {
     EXPECT_EQ(screen.modalResult(), cmOK);
 }
 
+TEST_F(InputLineTest, TransferringValidatorMakesTheRecordANumber) {
+    auto* range = new TRangeValidator(-50, 50);
+    range->options |= voTransfer;
+    make(20, 10, range);
+    EXPECT_EQ(line->dataSize(), 4u);
+    int32_t value = -12;
+    line->setData(&value);
+    EXPECT_EQ(line->data, "-12");
+    keys({kbEnd, kbBack, '9'});
+    value = 0;
+    line->getData(&value);
+    EXPECT_EQ(value, -19);
+}
+
 TEST_F(InputLineTest, MouseClickPlacesTheCursorAndDoubleClickSelectsAll) {
     make(20, 20, nullptr, "abcdef");
     screen.click(15, 7);  // on 'c'

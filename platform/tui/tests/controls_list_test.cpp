@@ -128,6 +128,25 @@ TEST_F(ListTest, ScrollBarArrowMovesTheFocus) {
     EXPECT_EQ(list->focused, 0);
 }
 
+TEST_F(ListTest, ScrollBarPageAreaAndThumbDrag) {
+    list->newList(rows(41));  // values 0..40 on a bar of 5 cells: 3 cells of travel
+    list->select();
+    startModal(dialog);
+    screen.click(24, 10);  // page area below the thumb: one page (4 rows)
+    screen.runUntilIdle();
+    EXPECT_EQ(bar->value, 4);
+    EXPECT_EQ(list->focused, 4);
+    // Drag the thumb to the last cell of its travel: the end of the list.
+    const int thumbRow = 7 + bar->getPos();
+    screen.mouse(24, thumbRow, mbLeftButton);
+    screen.mouse(24, 10, mbLeftButton);
+    screen.mouse(24, 10, 0);
+    screen.runUntilIdle();
+    EXPECT_EQ(bar->value, 40);
+    EXPECT_EQ(list->focused, 40);
+    EXPECT_EQ(screen.charAt(24, 10), 0xFE);
+}
+
 TEST_F(ListTest, FocusingTheSameRowAgainIsOneCall) {
     list->newList(rows(10));
     list->select();
