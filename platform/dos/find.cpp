@@ -51,6 +51,13 @@ bool makeRecord(int dirFd, const std::string& name, const std::string& hostName,
     return true;
 }
 
+// The host directory holding `path` ("/" for a directory in the root).
+std::string parentDirectory(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) return std::string("/");
+    return path.substr(0, slash);
+}
+
 void fill(FindData& data) {
     const Record& record = data.snapshot->records[data.next];
     data.attrib = record.attrib;
@@ -78,7 +85,7 @@ int findFirst(const std::string& pattern, uint8_t attrMask, FindData& data) {
     auto snapshot = std::make_shared<FindData::Snapshot>();
     // "." and ".." stand at the head of every subdirectory, as in DOS.
     if (!directory.parts.empty() && (attrMask & attrDirectory)) {
-        std::string parentHost = view.hostPath.substr(0, view.hostPath.rfind('/'));
+        const std::string parentHost = parentDirectory(view.hostPath);
         for (const char* dots : {".", ".."}) {
             Record record;
             const std::string& host = dots[1] == '.' ? parentHost : view.hostPath;
