@@ -33,6 +33,11 @@ struct DirectoryView {
     int find(const std::string& dosName, bool* byShortName = nullptr) const;
 };
 
+// The host name a new file or directory of DOS name `dosName` gets: upper
+// case, cut to 8.3 as DOS cuts over-long names. Empty when DOS does not
+// allow the name.
+std::string newHostName(const std::string& dosName);
+
 // The root directory of a drive. errInvalidDrive for an unmapped drive,
 // errPathNotFound when the drive's host directory is missing.
 int openDriveRoot(int drive, DirectoryView& view);

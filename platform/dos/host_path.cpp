@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -59,6 +60,12 @@ bool hostPathWithin(const std::string& path, const std::string& root, std::strin
     if (path[root.size()] != '/') return false;
     rest = path.substr(root.size() + 1);
     return true;
+}
+
+std::string realHostPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    if (::realpath(path.c_str(), buffer) == nullptr) return std::string();
+    return buffer;
 }
 
 std::string joinHostPath(const std::string& dir, const std::string& name) {

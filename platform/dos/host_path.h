@@ -18,6 +18,9 @@ std::string normalizeHostPath(const std::string& path);
 // part below ("" for the root itself, else "A/B").
 bool hostPathWithin(const std::string& path, const std::string& root, std::string& rest);
 
+// `path` with every link resolved (realpath); empty when it does not exist.
+std::string realHostPath(const std::string& path);
+
 // "dir/name", without doubling the "/" after the root "/".
 std::string joinHostPath(const std::string& dir, const std::string& name);
 

@@ -1,159 +1,13 @@
 // DOS paths to host paths and back.
-#include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
-#include <unordered_map>
-
 #include "platform/dos/directory_view.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine_state.h"
 #include "platform/dos/short_name.h"
 
 namespace dos {
 namespace {
-
-std::string realHostPath(const std::string& path) {
-    char buffer[PATH_MAX];
-    if (::realpath(path.c_str(), buffer) == nullptr) return std::string();
-    return buffer;
-}
-
-// Names a new file or directory gets on the host: upper case, cut to 8.3
-// as DOS cuts over-long names. Empty when the name is not allowed.
-std::string newHostName(const std::string& dosName) {
-    std::string upper = upperAscii(dosName);
-    size_t dot = upper.find('.');
-    std::string base = upper.substr(0, dot);
-    std::string extension = dot == std::string::npos ? std::string() : upper.substr(dot + 1);
-    if (base.size() > 8) base.resize(8);
-    if (extension.size() > 3) extension.resize(3);
-    std::string name = extension.empty() ? base : base + "." + extension;
-    return isValidShortName(name) ? name : std::string();
-}
-
-}  // namespace
-
-std::string DirectoryView::dosPrefix() const {
-    std::string prefix;
-    prefix += static_cast<char>('A' + drive);
-    prefix += ':';
-    for (const std::string& part : dosParts) prefix += "\\" + part;
-    return prefix;
-}
-
-bool DirectoryView::shows(const ListedEntry& entry) const {
-    // Too long for DOS: it could be listed but never opened.
-    if (prefixLength + 1 + entry.shortName.size() > static_cast<size_t>(maxPath - 1)) return false;
-    if (!(entry.isSymlink && entry.isDirectory)) return true;
-    // A link back to a directory on the way here, or to a host ancestor of
-    // this directory, would only repeat the tree.
-    for (const auto& [device, inode] : chain) {
-        if (device == entry.device && inode == entry.inode) return false;
-    }
-    std::string target = realHostPath(joinHostPath(hostPath, entry.hostName));
-    std::string here = realHostPath(hostPath);
-    if (target.empty() || here.empty()) return false;
-    std::string rest;
-    return !hostPathWithin(here, target, rest);
-}
-
-int DirectoryView::find(const std::string& dosName, bool* byShortName) const {
-    int index = listing->find(dosName, byShortName);
-    if (index < 0) {
-        // DOS cuts an over-long name to 8.3 before it looks, so a file
-        // created as "LONGFILENAME.TXT" is found again by that name.
-        std::string cut = newHostName(dosName);
-        if (!cut.empty() && cut != upperAscii(dosName)) index = listing->find(cut);
-    }
-    if (index < 0 || !shows(listing->entries[static_cast<size_t>(index)])) return -1;
-    return index;
-}
-
-int openDriveRoot(int drive, DirectoryView& view) {
-    if (!isMappedDrive(drive)) return errInvalidDrive;
-    view = DirectoryView();
-    view.drive = drive;
-    view.hostPath = machineState().roots[drive];
-    if (listDirectory(view.hostPath, view.listing) != errNone) return errPathNotFound;
-    view.chain.emplace_back(view.listing->device, view.listing->inode);
-    return errNone;
-}
-
-int enterDirectory(DirectoryView& view, const ListedEntry& entry) {
-    if (!entry.isDirectory) return errPathNotFound;
-    std::string hostPath = joinHostPath(view.hostPath, entry.hostName);
-    std::shared_ptr<const Listing> listing;
-    if (listDirectory(hostPath, listing) != errNone) return errPathNotFound;
-    view.hostPath = hostPath;
-    view.dosParts.push_back(entry.shortName);
-    view.prefixLength += 1 + entry.shortName.size();
-    view.chain.emplace_back(listing->device, listing->inode);
-    view.listing = listing;
-    return errNone;
-}
-
-namespace {
-
-// Directories reached before by DOS names exactly as DOS shows them. Such a
-// walk cannot lead elsewhere while its directories exist (short names stay
-// with their files), so it is trusted after one look at the last directory:
-// the same host path must still be the same directory.
-std::unordered_map<std::string, DirectoryView> walks;
-constexpr size_t walkLimit = 8192;
-
-std::string walkKey(const DosPath& path, size_t count) {
-    std::string key(1, static_cast<char>('A' + path.drive));
-    for (size_t i = 0; i < count; ++i) key += "\\" + path.parts[i];
-    return key;
-}
-
-bool reuseWalk(const std::string& key, DirectoryView& view) {
-    auto known = walks.find(key);
-    if (known == walks.end()) return false;
-    std::shared_ptr<const Listing> listing;
-    const DirectoryView& walk = known->second;
-    if (listDirectory(walk.hostPath, listing) != errNone || listing->device != walk.chain.back().first ||
-        listing->inode != walk.chain.back().second) {
-        walks.erase(known);
-        return false;
-    }
-    view = walk;
-    view.listing = listing;
-    return true;
-}
-
-}  // namespace
-
-void forgetWalks() { walks.clear(); }
-
-int walkToDirectory(const DosPath& path, size_t count, DirectoryView& view) {
-    if (!isMappedDrive(path.drive)) return errInvalidDrive;
-    std::string key;
-    if (count > 0) {
-        key = walkKey(path, count);
-        if (reuseWalk(key, view)) return errNone;
-    }
-    int error = openDriveRoot(path.drive, view);
-    if (error != errNone) return error;
-    bool stable = true;
-    for (size_t i = 0; i < count; ++i) {
-        bool byShortName = false;
-        int index = view.find(path.parts[i], &byShortName);
-        if (index < 0) return errPathNotFound;
-        stable = stable && byShortName;
-        const ListedEntry entry = view.listing->entries[static_cast<size_t>(index)];
-        if (enterDirectory(view, entry) != errNone) return errPathNotFound;
-    }
-    if (count > 0 && stable) {
-        if (walks.size() >= walkLimit) walks.clear();
-        DirectoryView& remembered = walks[key];
-        remembered = view;
-        remembered.listing = nullptr;  // taken afresh on every reuse
-    }
-    return errNone;
-}
 
 // Walks to the directory holding the last component and looks it up;
 // index stays -1 when it is not there.
@@ -176,6 +30,8 @@ int locate(const std::string& dosPath, ResolvedPath& resolved) {
     if (resolved.index >= 0) resolved.hostPath = joinHostPath(resolved.parent.hostPath, resolved.entry().hostName);
     return errNone;
 }
+
+}  // namespace
 
 int resolveTarget(const std::string& dosPath, ResolvedPath& resolved) {
     int error = locate(dosPath, resolved);
