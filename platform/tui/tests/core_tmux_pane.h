@@ -81,6 +81,16 @@ public:
     std::string flags() {
         return run(tmux + "display -p -t s '#{mouse_any_flag}#{mouse_sgr_flag}#{alternate_on}#{cursor_flag}'");
     }
+    // The process id of the program in the pane (the child of the pane's
+    // shell), or -1.
+    int programPid() {
+        int shell = std::atoi(run(tmux + "display -p -t s '#{pane_pid}'").c_str());
+        if (shell <= 0) return -1;
+        std::ifstream children("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children");
+        int pid = -1;
+        if (children >> pid) return pid;
+        return -1;
+    }
     // Waits until the pane shows `text`; false after the time is up.
     bool waitFor(const std::string& text) {
         for (int i = 0; i < 200; ++i) {

@@ -2,6 +2,8 @@
 // both terminal types the project runs under.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "platform/tui/tests/core_tmux_pane.h"
 
 namespace {
@@ -63,6 +65,27 @@ TEST_P(TerminalDemo, DrawsAnswersKeysAndMouseFollowsResizeAndRestores) {
     pane.keys("M-x");
     EXPECT_EQ(pane.exitCode(), 0);
     EXPECT_EQ(pane.flags(), "0001\n");  // mouse off, main screen, cursor shown
+}
+
+struct SignalCase {
+    int signal;
+    const char* name;
+};
+
+TEST_P(TerminalDemo, EndingSignalsGiveTheTerminalBack) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    std::string program = binDir() + "/tuidemo";
+    const SignalCase cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}, {SIGSEGV, "SIGSEGV"}};
+    for (const SignalCase& c : cases) {
+        TmuxPane pane(program, GetParam());
+        ASSERT_TRUE(pane.waitFor("Event monitor")) << c.name;
+        ASSERT_EQ(pane.flags().substr(0, 3), "111") << c.name;
+        int pid = pane.programPid();
+        ASSERT_GT(pid, 0) << c.name;
+        kill(pid, c.signal);  // the demo this test started
+        EXPECT_EQ(pane.exitCode(), 128 + c.signal) << c.name;
+        EXPECT_EQ(pane.flags(), "0001\n") << c.name;  // mouse off, main screen, cursor shown
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalDemo, ::testing::Values("tmux-256color", "screen-256color"),
