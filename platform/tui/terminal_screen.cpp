@@ -60,13 +60,25 @@ RestoreData restoreData;
 const int restoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousActions[sizeof(restoredSignals) / sizeof(restoredSignals[0])];
 
-void restoreTerminalFromSignal(int sig) {
+bool isFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGABRT; }
+
+void restoreTerminalFromSignal(int sig, siginfo_t* info, void*) {
     if (restoreData.fd >= 0) {
         ssize_t ignored = write(restoreData.fd, restoreData.sequence, restoreData.length);
         (void)ignored;
         if (restoreData.haveSaved) tcsetattr(restoreData.fd, TCSANOW, &restoreData.saved);
     }
-    signal(sig, SIG_DFL);
+    // Faults go on to whoever handled them before us (a sanitizer's report,
+    // or the default core dump); the others end the process as by default.
+    if (isFault(sig)) {
+        for (size_t i = 0; i < sizeof(restoredSignals) / sizeof(restoredSignals[0]); ++i)
+            if (restoredSignals[i] == sig) sigaction(sig, &previousActions[i], nullptr);
+        // A real fault happens again when the handler returns; a signal sent
+        // by someone is sent again.
+        if (sig != SIGABRT && info != nullptr && info->si_code > 0) return;
+    } else {
+        signal(sig, SIG_DFL);
+    }
     raise(sig);
 }
 
@@ -222,9 +234,9 @@ void TerminalScreen::writeModes(const char* modes) {
 
 void TerminalScreen::installSignalHandlers() {
     struct sigaction action {};
-    action.sa_handler = restoreTerminalFromSignal;
+    action.sa_sigaction = restoreTerminalFromSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    action.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND);
     for (size_t i = 0; i < sizeof(restoredSignals) / sizeof(restoredSignals[0]); ++i)
         sigaction(restoredSignals[i], &action, &previousActions[i]);
 }

@@ -52,8 +52,9 @@ public:
         static int panes = 0;  // each pane its own server, also within one test program
         socket = "zorbin-tui-" + std::to_string(getpid()) + "-" + std::to_string(++panes);
         tmux = "tmux -L " + socket + " ";
-        // Sanitizer reports of the child must not change its exit code.
-        std::string command = "env TERM=" + term + " LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " + program +
+        // Sanitizer reports and handlers of the child must not change its
+        // exit code or its signals.
+        std::string command = "env TERM=" + term + " LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0:handle_segv=0:handle_abort=0 " + program +
                               "; echo $? > " + dir + "/rc; exec sleep 120";
         run(tmux + "-f /dev/null new-session -d -s s -x 80 -y 25 '" + command + "'");
     }
