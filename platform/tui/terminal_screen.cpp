@@ -33,9 +33,11 @@ constexpr int minColumns = 80;
 constexpr int minRows = 25;
 constexpr int escDelayMs = 25;
 
-// Turning xterm's mouse reports and Meta-sends-Escape on and off.
-constexpr char modesOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036h";
-constexpr char modesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Turning xterm's mouse reports and Meta-sends-Escape on and off. The
+// Meta mode is saved first and restored after (terminals that cannot save
+// it ignore both), since we cannot know how the user had it.
+constexpr char modesOn[] = "\x1b[?1036s\x1b[?1036h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char modesOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036r";
 
 // DOS colour numbers to ANSI ones: red and blue change places.
 constexpr short ansiOf[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
