@@ -9,6 +9,7 @@
 #include "platform/tui/event_queue.h"
 #include "platform/tui/group.h"
 #include "platform/tui/keys.h"
+#include "platform/tui/terminal_keys.h"
 
 namespace tui {
 
@@ -48,7 +49,12 @@ void HeadlessScreen::pushKey(uint16_t keyCode, uint16_t shiftState) {
 }
 
 void HeadlessScreen::pushText(std::string_view utf8) {
-    for (char c : utf8ToCp437(utf8)) pushKey(keyCodeOfChar(static_cast<uint8_t>(c)));
+    for (char c : utf8ToCp437(utf8)) {
+        auto code = static_cast<uint8_t>(c);
+        // Control characters are the keys a terminal sends them for
+        // ("\r" Enter, "\t" Tab, "\x1b" Esc), as typed input would be.
+        pushKey(code < 0x20 || code == 0x7F ? keyCodeOfTyped(code) : keyCodeOfChar(code));
+    }
 }
 
 void HeadlessScreen::mouse(int x, int y, uint8_t buttons, bool doubleClick) {

@@ -47,7 +47,8 @@ public:
     // --- the script
     void pushKey(uint16_t keyCode, uint16_t shiftState = 0);
     // Each character of a UTF-8 text as a typed key (mapped into the PC
-    // character set; characters outside it are dropped).
+    // character set; characters outside it are dropped; "\r", "\t",
+    // "\b" and "\x1b" are Enter, Tab, Backspace and Esc).
     void pushText(std::string_view utf8);
     void pushEvent(const TEvent& event);
     // A mouse event at screen cell (x, y) with `buttons` held: a press when

@@ -493,6 +493,19 @@ TEST_F(AppFixture, StatusLineItemsAreClickable) {
     EXPECT_EQ(log[0], "cmd 200");
 }
 
+TEST_F(AppFixture, TypedTextGivesTheKeysATerminalWould) {
+    TDialog* d = makeDialog();
+    screen.startModal(TProgram::deskTop, d);
+    screen.pushText("\t");
+    screen.runUntilIdle();
+    EXPECT_EQ(static_cast<Probe*>(screen.focusedView())->name, "two");
+    screen.pushText("\x1b");
+    screen.runUntilIdle();
+    EXPECT_TRUE(screen.finished());
+    EXPECT_EQ(screen.modalResult(), cmCancel);
+    delete d;
+}
+
 TEST_F(AppFixture, ScriptedRunEndsWhenTheScriptRunsOut) {
     screen.pushKey(kbF2);
     app.run();  // on this thread: returns once the script is used up
