@@ -15,7 +15,7 @@ class Console {
 public:
     virtual ~Console() = default;
 
-    // Shows `text` as it stands ("\n" ends a line).
+    // Shows `text`, in the PC character set, as it stands ("\n" ends a line).
     virtual void write(std::string_view text) = 0;
     // Clears the screen and puts the cursor at its top left corner.
     virtual void clearScreen() = 0;

@@ -52,8 +52,7 @@ void KeySource::takeLineFeedAfter(bool fromBuffer) {
 }
 
 void KeySource::echoCharacter(uint8_t character) {
-    // Bytes of the upper half have no one form on a UTF-8 screen.
-    char shown = character < 0x80 ? static_cast<char>(character) : '?';
+    char shown = static_cast<char>(character);
     console_.write(std::string_view(&shown, 1));
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/command/console.h"
+#include "platform/command/screen_text.h"
 #include "platform/keyboard/terminal_keys.h"
 
 namespace command {
@@ -67,7 +68,8 @@ public:
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-    void write(std::string_view text) override {
+    void write(std::string_view dosText) override {
+        std::string text = toScreenText(dosText);
         size_t done = 0;
         while (done < text.size()) {
             ssize_t put = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
