@@ -52,7 +52,13 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions& options) {
 }
 
 int useMachine(const std::string& machine) {
-    int error = machine.empty() ? dos::useMachineFromEnvironment() : dos::useMachine(machine);
+    int error = dos::errNone;
+    if (!machine.empty()) {
+        error = dos::useMachine(machine);
+    } else if (dos::machineDir().empty()) {
+        // A caller that took --machine itself has made its machine current.
+        error = dos::useMachineFromEnvironment();
+    }
     if (error != dos::errNone) {
         std::fprintf(stderr, "dosmachine run: no machine: give --machine DIR or set DOSMACHINE (%s)\n",
                      dos::errorMessage(error));

@@ -2,6 +2,7 @@
 // Ctrl+C, exit, a batch that disappears.
 #include <gtest/gtest.h>
 
+#include "platform/command/batch_file.h"
 #include "platform/command/tests/command_test_support.h"
 
 namespace command {
@@ -120,6 +121,14 @@ TEST(Batch, CtrlZEndsTheFileAndBareLineFeedsEndLines) {
     EXPECT_EQ(runLine("Z").output, "one\ntwo\n");
 }
 
+TEST(Batch, OverlongLinesAreCutAndTheNextLineStillRuns) {
+    CommandMachine machine;
+    std::string longLine = "echo " + std::string(5000, 'x');
+    machine.writeFile('C', "WORK/LONG.BAT", "@echo off\r\n" + longLine + "\r\necho next\r\n");
+    std::string shown = runLine("LONG").output;
+    EXPECT_EQ(shown, std::string(maxBatchLine - 5, 'x') + "\nnext\n");
+}
+
 struct PauseAnswer {
     const char* keys;
     bool restRuns;
@@ -192,6 +201,74 @@ TEST(Batch, CommandWithSlashCRunsOneLine) {
     ScriptedConsole console = runLine("command /c echo just this", "echo not read\r");
     EXPECT_EQ(console.output, "just this\n");
     EXPECT_EQ(console.unread(), "echo not read\r");
+}
+
+}  // namespace
+}  // namespace command
+
+namespace command {
+namespace {
+
+// The loading-method switch as the front end leaves it: the switch batch,
+// its name typed into the buffer, the reload stub typing "ZORBIN.EXE".
+class SwitchBatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        machine.makeDirectory('C', "ZORBIN");
+        machine.addProgram('C', "ZORBIN/ZORBIN.EXE", "FRONTEND");
+        machine.addProgram('C', "ZORBIN/ZEM.DRV", "DRIVER");
+        machine.addProgram('C', "ZORBIN/MOLTRAKE.EXE", "MOLTRAKE",
+                           "'" + std::string(COMMAND_PUSH_KEYS) + "' 'ZORBIN.EXE\\r'\n");
+        machine.writeBatch('C', "ZORBIN/ZORB-IN.BAT",
+                           {"@echo off", "ren ZORBIN.EXE ZORBIN.BIN", "ren ZEM.DRV ZORBIN.EXE",
+                            "echo If no file errors are displayed above, then ZORBIN's",
+                            "echo loading method has be successfully changed.",
+                            "echo If an error IS displayed, then press [Control-C] NOW and re-install ZORBIN!", "pause",
+                            "MOLTrake"});
+        dos::changeDirectory("C:\\ZORBIN");
+        machine.pushKeys("ZORB-IN.BAT\r\n");
+    }
+    // Runs the interpreter in one-shot mode with `typed` at the terminal.
+    ScriptedConsole run(const std::string& typed) {
+        ScriptedConsole console(typed);
+        KeySource keys(console);
+        CommandInterpreter interpreter(console, keys, InterpreterOptions{true});
+        interpreter.run();
+        return console;
+    }
+    CommandMachine machine;
+};
+
+const char* const switchMessages =
+    "If no file errors are displayed above, then ZORBIN's\n"
+    "loading method has be successfully changed.\n"
+    "If an error IS displayed, then press [Control-C] NOW and re-install ZORBIN!\n"
+    "Press any key to continue . . .\n";
+
+TEST_F(SwitchBatch, RenamesTheProgramsAndStartsTheDriverUnderTheMainName) {
+    ScriptedConsole console = run(" ");
+    EXPECT_EQ(console.output, std::string("C:\\ZORBIN>ZORB-IN.BAT\n") + switchMessages + "\nC:\\ZORBIN>ZORBIN.EXE\n");
+    EXPECT_EQ(machine.programLog(), (std::vector<std::string>{"MOLTRAKE", "DRIVER"}));
+    EXPECT_FALSE(machine.exists('C', "ZORBIN/ZEM.DRV"));
+    EXPECT_TRUE(contains(machine.readFile('C', "ZORBIN/ZORBIN.BIN"), "FRONTEND"));
+}
+
+TEST_F(SwitchBatch, AnOldTargetStopsBothRenamesWithDosMessages) {
+    machine.writeFile('C', "ZORBIN/ZORBIN.BIN", "left over");
+    ScriptedConsole console = run(" ");
+    EXPECT_EQ(console.output, std::string("C:\\ZORBIN>ZORB-IN.BAT\n") +
+                                  "Duplicate file name or file not found\n"
+                                  "Duplicate file name or file not found\n" +
+                                  switchMessages + "\nC:\\ZORBIN>ZORBIN.EXE\n");
+    // Nothing was overwritten: the front end comes back as it was.
+    EXPECT_EQ(machine.readFile('C', "ZORBIN/ZORBIN.BIN"), "left over");
+    EXPECT_EQ(machine.programLog(), (std::vector<std::string>{"MOLTRAKE", "FRONTEND"}));
+}
+
+TEST_F(SwitchBatch, CtrlCAtThePauseStopsBeforeTheReloadStub) {
+    ScriptedConsole console = run("\x03y");
+    EXPECT_TRUE(contains(console.output, "Press any key to continue . . .^C\nTerminate batch job (Y/N)?Y\n"));
+    EXPECT_TRUE(machine.programLog().empty());
 }
 
 }  // namespace
