@@ -1,0 +1,48 @@
+#include "app/ui/search_button_dialog.h"
+
+#include <cstring>
+
+#include "app/settings.h"
+#include "app/ui/drive_list_dialog.h"
+#include "app/ui/widgets.h"
+#include "catalogue/file_search.h"
+#include "platform/tui/msgbox.h"
+#include "platform/tui/program.h"
+
+using namespace tui;
+
+TDialogWithSearchButton::TDialogWithSearchButton(const TRect& bounds, const char* aTitle, CatalogueView* progress)
+    : TDialog(bounds, aTitle), progressView(progress) {}
+
+bool TDialogWithSearchButton::searchForFile(const char* fileName) {
+    if (fileName == nullptr) fileName = "";
+    TAutoSearch search(fileName, progressView, settings().RootDir);
+    foundDirectory[0] = '\0';
+
+    // The drive dialog runs where this dialog runs (the desktop).
+    TGroup* where = owner != nullptr ? owner : TProgram::deskTop;
+    uint16_t answer = runDriveListDialog(where, settings().SearchDrives, sizeof settings().SearchDrives);
+    if (answer == cmCancel || answer == 0) return false;
+
+    // The pattern is not used by the search; it looks for the name itself.
+    search.search(settings().SearchDrives, "*.exe");
+    if (search.foundDir[0] == '\0') {
+        messageBox(mfWarning | mfOKButton, "File [%s] not found on requested drive(s).", fileName);
+        return false;
+    }
+    // A DOS path (at most dos::maxPath) always fits; the cut is a guard.
+    size_t length = strnlen(search.foundDir, sizeof foundDirectory - 1);
+    std::memcpy(foundDirectory, search.foundDir, length);
+    foundDirectory[length] = '\0';
+    return true;
+}
+
+void upperCaseRecord(void* record, size_t count) {
+    auto* bytes = static_cast<char*>(record);
+    for (size_t i = 0; i < count; ++i)
+        if (bytes[i] >= 'a' && bytes[i] <= 'z') bytes[i] = static_cast<char>(bytes[i] - 'a' + 'A');
+}
+
+void sendSettingsChanged(TView* notify, void* info) {
+    if (notify != nullptr) message(notify, evBroadcast, cmControlChanged, info);
+}
