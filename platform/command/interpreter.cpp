@@ -134,7 +134,11 @@ void CommandInterpreter::runExternal(const std::string& word, const std::string&
     // Ctrl+C at the terminal goes to the program while it runs; a program
     // it ended answers 128 + SIGINT.
     bool interrupted = console_.takeInterrupt() || lastExitCode_ == 128 + SIGINT;
-    if (interrupted && inBatch()) askTerminateBatch();
+    if (interrupted && inBatch()) {
+        // The question goes on a line of its own, below the terminal's "^C".
+        print("\n");
+        askTerminateBatch();
+    }
 }
 
 void CommandInterpreter::runNested(const std::optional<std::string>& singleLine) {

@@ -1,12 +1,15 @@
 // The console on standard input and output.
 //
 // On a terminal the input is read in raw mode, so the interpreter does its
-// own echo and line editing and sees Ctrl+C as a key while it reads. The mode
-// the terminal had when the console was made is put back before every
-// program starts, when the console goes, and when a fatal signal ends the
-// process, so a person is never left with a terminal that does not echo.
-// Ctrl+C outside key reading arrives as SIGINT and is only noted: it must
-// never end the interpreter.
+// own echo and line editing. The mode the terminal had when the console was
+// made is put back before every program starts, when the console goes, and
+// when a fatal signal ends the process, so a person is never left with a
+// terminal that does not echo.
+//
+// Ctrl+C always arrives as SIGINT (the raw mode keeps it, and only it, as a
+// signal key) and is only noted: it must never end the interpreter. A key
+// wait that it interrupts answers the Ctrl+C key; otherwise the interpreter
+// finds it through takeInterrupt, e.g. between two lines of a batch.
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -24,6 +27,10 @@ namespace {
 
 // How long the rest of an escape sequence or UTF-8 character may take.
 constexpr int sequenceWaitMs = 40;
+// The BIOS code of Ctrl+C.
+constexpr int controlCKey = 0x2E03;
+// readByte's answer when Ctrl+C interrupted the wait.
+constexpr int interrupted = -2;
 
 volatile sig_atomic_t interruptArrived = 0;
 volatile sig_atomic_t savedModeValid = 0;
@@ -85,6 +92,10 @@ public:
         enterRawMode();
         for (;;) {
             int byte = readByte(-1);
+            if (byte == interrupted) {
+                interruptArrived = 0;
+                return controlCKey;
+            }
             if (byte < 0) return -1;
             if (byte == 0x1B) {
                 int code = keyboard::decodeTerminalKey(readSequence());
@@ -120,7 +131,11 @@ private:
         if (!isTerminal_ || raw_) return;
         termios raw = savedMode;
         raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        raw.c_lflag |= ISIG;
+        // Ctrl+C stays the interrupt; Ctrl+\ and Ctrl+Z mean nothing to DOS.
+        raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+        raw.c_cc[VSUSP] = _POSIX_VDISABLE;
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         // Output processing stays on: "\n" still reaches the screen as a new line.
@@ -133,18 +148,44 @@ private:
         raw_ = false;
     }
 
-    // One byte; waits at most `timeoutMs` (-1: forever). -1 on timeout, end or error.
+    // One byte; waits at most `timeoutMs` (-1: forever). -1 on timeout, end
+    // or error; `interrupted` when Ctrl+C came during a wait without end.
     int readByte(int timeoutMs) {
         for (;;) {
             pollfd p{STDIN_FILENO, POLLIN, 0};
-            int ready = ::poll(&p, 1, timeoutMs);
-            if (ready < 0 && errno == EINTR) continue;
+            int ready = waitForInput(p, timeoutMs);
+            if (ready < 0 && errno == EINTR) {
+                if (timeoutMs < 0 && interruptArrived) return interrupted;
+                continue;
+            }
             if (ready <= 0) return -1;
             unsigned char byte = 0;
             ssize_t got = ::read(STDIN_FILENO, &byte, 1);
             if (got < 0 && errno == EINTR) continue;
             return got == 1 ? byte : -1;
         }
+    }
+
+    // poll() with SIGINT held back until the wait begins, so an interrupt
+    // that comes just before it still ends the wait.
+    static int waitForInput(pollfd& p, int timeoutMs) {
+        sigset_t interruptOnly, previous;
+        sigemptyset(&interruptOnly);
+        sigaddset(&interruptOnly, SIGINT);
+        ::sigprocmask(SIG_BLOCK, &interruptOnly, &previous);
+        if (timeoutMs < 0 && interruptArrived) {
+            ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+            errno = EINTR;
+            return -1;
+        }
+        timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+        sigset_t during = previous;
+        sigdelset(&during, SIGINT);
+        int ready = ::ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &during);
+        int saved = errno;
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+        errno = saved;
+        return ready;
     }
 
     // The rest of an escape sequence after ESC.

@@ -166,7 +166,7 @@ TEST(Batch, CtrlCWhileAProgramRunsAsksAfterIt) {
     KeySource keys(console);
     CommandInterpreter interpreter(console, keys);
     interpreter.runCommandLine("B");
-    EXPECT_EQ(console.output, "Terminate batch job (Y/N)?Y\n");
+    EXPECT_EQ(console.output, "\nTerminate batch job (Y/N)?Y\n");
     EXPECT_EQ(machine.programLog(), std::vector<std::string>{"LONG"});
 
     // At the prompt, outside a batch, a Ctrl+C during a program asks nothing.

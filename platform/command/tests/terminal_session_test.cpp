@@ -137,5 +137,39 @@ TEST(TerminalSession, PromptEditsLinesAndExitEnds) {
     EXPECT_TRUE(contains(shown, "C:\\>exit\nEXIT=0\nicanon echo END\n")) << shown;
 }
 
+TEST(TerminalSession, CtrlCEndsProgramsAndBatchesButNeverTheInterpreter) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    CommandMachine machine;
+    machine.addProgram('C', "BIN/SLEEPER.EXE", "SLEEPER", "exec sleep 30\n");
+    machine.writeBatch('C', "WORK/SLOW.BAT", {"@echo off", "SLEEPER", "echo after sleeper", "pause", "echo after pause"});
+    TmuxSession session(sessionCommand(machine, "--cwd 'C:\\WORK'"));
+    session.waitFor("C:\\WORK>");
+    session.sendKey("C-c");  // at the prompt: the line is abandoned
+    session.waitFor("^C");
+    session.sendLiteral("SLOW");
+    session.sendKey("Enter");
+    for (int attempt = 0; attempt < 400 && machine.programLog().empty(); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    session.sendKey("C-c");  // ends the program, then the batch asks
+    session.waitFor("Terminate batch job (Y/N)?");
+    session.sendLiteral("n");
+    session.waitFor("Press any key to continue . . .");
+    session.sendKey("C-c");
+    session.waitFor(". . .^C\nTerminate batch job (Y/N)?");
+    session.sendLiteral("y");
+    session.waitFor("?Y\n\nC:\\WORK>");
+    session.sendLiteral("exit");
+    session.sendKey("Enter");
+    std::string shown = session.waitFor("END");
+    // The first "^C" after SLOW is the terminal's own echo while the program ran.
+    EXPECT_TRUE(contains(shown,
+                         "C:\\WORK>^C\nC:\\WORK>SLOW\n^C\n"
+                         "Terminate batch job (Y/N)?N\nafter sleeper\n"
+                         "Press any key to continue . . .^C\nTerminate batch job (Y/N)?Y\n\n"
+                         "C:\\WORK>exit\nEXIT=0\nicanon echo END\n"))
+        << shown;
+}
+
 }  // namespace
 }  // namespace command
