@@ -1,0 +1,172 @@
+#include "app/ui/application.h"
+
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/ui/about_box.h"
+#include "app/ui/cheat_codes.h"
+#include "app/ui/clock_view.h"
+#include "app/ui/commands.h"
+#include "app/ui/config_dialog.h"
+#include "app/ui/drive_list_dialog.h"
+#include "app/ui/editor_config_dialog.h"
+#include "app/ui/heap_view.h"
+#include "app/ui/info_line.h"
+#include "app/ui/main_window.h"
+#include "fileio/ini_io.h"
+
+using namespace tui;
+
+const char* const mapAuthorNotice =
+    "If you will be creating your own maps, please read the WADREGID.TXT and EXAMPLE.PDF file for "
+    "formats and standards!";
+const char* const settingsNotSavedMessage =
+    "The settings could not be saved to ZORBIN.INI. The disk may be full or write-protected.";
+
+namespace {
+
+constexpr int clockWidth = 9;
+constexpr int heapWidth = 13;
+const char* const pwadListFileName = "PWAD.LST";
+
+}  // namespace
+
+TVovoDedevApp::TVovoDedevApp()
+    : TProgInit(&TVovoDedevApp::initStatusLine, &TVovoDedevApp::initMenuBar, &TApplication::initDeskTop) {
+    TRect r = getExtent();
+    r.a.x = r.b.x - clockWidth;
+    r.b.y = r.a.y + 1;
+    clock = new TClockView(r);
+    insert(clock);
+
+    r = getExtent();
+    r.a.x = r.b.x - heapWidth;
+    r.a.y = r.b.y - 1;
+    heap = new THeapView(r);
+    insert(heap);
+
+    loadSettingsFile();
+
+    mainWindow = new MainWindow(TRect(0, 0, 80, 23), pwadListFileName);
+    deskTop->insert(mainWindow);
+
+    if (setupMode != 0) runSetupSteps();
+}
+
+TVovoDedevApp::~TVovoDedevApp() = default;
+
+TMenuBar* TVovoDedevApp::initMenuBar(TRect r) {
+    r.b.y = r.a.y + 1;
+    return new TMenuBar(
+        r,
+        *new TSubMenu("~F~ile", kbAltF) +
+            *new TMenuItem("Phone~B~ook...", cmPhoneBook, kbF4, hcPhoneBook, "F4") + newLine() +
+            *new TMenuItem("~R~escan Drives...", cmRescanDrives, kbF5, hcRescanDrives, "F5") + newLine() +
+            *new TMenuItem("Pwad ~D~escription File...", cmPwadDescription, kbNoKey, hcPwadDescription) +
+            newLine() + *new TMenuItem("~T~rash Pwad", cmTrashPwad, kbDel, hcTrashPwad, "Del") + newLine() +
+            *new TMenuItem("E~x~it", cmExitZorbin, kbAltX, hcExitZorbin, "Alt-X") +
+        *new TSubMenu("~E~dit", kbAltE) +
+            *new TMenuItem("~M~ap...", cmEditMap, kbAltA, hcEditMap, "Alt-A") +
+            *new TMenuItem("~E~ditor Settings...", cmEditorSettings, kbNoKey, hcEditorSettings) + newLine() +
+            *new TMenuItem("More Game ~O~ptions...", cmMoreGameOptions, kbNoKey, hcMoreGameOptions) +
+        *new TSubMenu("~R~un", kbAltR) +
+            *new TMenuItem("~G~ame", cmRunGame, kbAltG, hcRunGame, "Alt-G") +
+            *new TMenuItem("~D~emo...", cmRunDemo, kbAltD, hcRunDemo, "Alt-D") + newLine() +
+            *new TMenuItem("~M~odem Game...", cmRunModemGame, kbAltM, hcRunModemGame, "Alt-M") +
+            *new TMenuItem("~N~etwork Game...", cmRunNetworkGame, kbAltN, hcRunNetworkGame, "Alt-N") +
+            newLine() + *new TMenuItem("DOS ~S~hell", cmRunDosShell, kbAltS, hcRunDosShell, "Alt-S") +
+        *new TSubMenu("~C~onfig", kbAltC) +
+            *new TMenuItem("~M~odem Play...", cmModemSettings, kbNoKey, hcModemSettings) +
+            *new TMenuItem("~N~etwork Play...", cmNetworkSettings, kbNoKey, hcNetworkSettings) + newLine() +
+            *new TMenuItem("~Z~orbin Settings...", cmZorbinSettings, kbNoKey, hcZorbinSettings) +
+        *new TSubMenu("~H~elp", kbAltH) +
+            *new TMenuItem("~A~bout Zorbin", cmAbout, kbNoKey, hcAbout) + newLine() +
+            *new TMenuItem("~C~heat Codes", cmCheatCodes, kbNoKey, hcCheatCodes));
+}
+
+TStatusLine* TVovoDedevApp::initStatusLine(TRect r) {
+    r.a.y = r.b.y - 1;
+    // Two key bindings without text: the line itself is all hint.
+    return new TInfoLine(r, *new TStatusDef(0, 0xFFFF) + *new TStatusItem(nullptr, kbF10, cmMenu) +
+                                *new TStatusItem(nullptr, kbAltX, cmExitZorbin));
+}
+
+void TVovoDedevApp::handleEvent(TEvent& event) {
+    TApplication::handleEvent(event);
+    if (event.what != evCommand) return;
+    switch (event.message.command) {
+    case cmAbout:
+        clearEvent(event);
+        showAboutBox();
+        return;
+    case cmCheatCodes: showCheatCodes(); break;
+    case cmRescanDrives: rescanDrives(); break;
+    case cmExitZorbin: exitZorbin(); break;
+    case cmEditorSettings: runEditorConfigDialog(deskTop, mainWindow); break;
+    case cmZorbinSettings: runZorbinConfigDialog(deskTop, mainWindow); break;
+    // Their features are not built yet: the commands are taken and do
+    // nothing.
+    case cmPhoneBook:
+    case cmTrashPwad:
+    case cmPwadDescription:
+    case cmEditMap:
+    case cmMoreGameOptions:
+    case cmRunGame:
+    case cmRunDemo:
+    case cmRunModemGame:
+    case cmRunNetworkGame:
+    case cmRunDosShell:
+    case cmNetworkSettings:
+    case cmModemSettings: break;
+    default: return;
+    }
+    clearEvent(event);
+}
+
+void TVovoDedevApp::idle() {
+    TApplication::idle();
+    if (clock != nullptr) clock->refresh();
+    if (heap != nullptr) heap->refresh();
+    if (rescanRequested != 0) {
+        rescanRequested = 0;
+        postCommand(cmRescanDrives);
+    }
+}
+
+void TVovoDedevApp::runSetupSteps() {
+    showAboutBox();
+    messageBox(mapAuthorNotice, mfInformation | mfOKButton);
+    runZorbinConfigDialog(deskTop, mainWindow);
+    runEditorConfigDialog(deskTop, mainWindow);
+    rescanDrives();
+}
+
+void TVovoDedevApp::rescanDrives() {
+    // The request is answered now, whatever the user chooses; the rescan's
+    // own reload of the list must not ask again.
+    rescanRequested = 0;
+    Settings& s = settings();
+    const uint16_t result = runDriveListDialog(deskTop, s.SearchDrives, sizeof s.SearchDrives);
+    if (result != cmCancel && result != 0 && mainWindow != nullptr) mainWindow->rescanDrives(s.SearchDrives);
+    rescanRequested = 0;
+}
+
+bool TVovoDedevApp::exitZorbin() {
+    if (mainWindow != nullptr) mainWindow->copyDataToSettings();
+    bool saved = saveSettingsFile();
+    if (mainWindow != nullptr) {
+        IniIO ini(settingsFileName);
+        saved = mainWindow->saveReplacements(ini) && saved;
+        saved = ini.save() >= 0 && saved;
+    }
+    if (!saved) messageBox(settingsNotSavedMessage, mfWarning | mfOKButton);
+    postCommand(cmQuit);
+    return saved;
+}
+
+void TVovoDedevApp::postCommand(uint16_t command) {
+    TEvent event;
+    event.what = evCommand;
+    event.message.command = command;
+    event.message.infoPtr = nullptr;
+    putEvent(event);
+}

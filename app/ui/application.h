@@ -1,0 +1,65 @@
+// TVovoDedevApp: the application object of ZORBIN.EXE. It builds the frame
+// around the main window (the menu bar with the clock at its right end,
+// the status line with its hints and the free-memory display at its right
+// end), loads the settings, creates the main window on the desktop and, in
+// setup mode (no ZORBIN.INI at start-up), runs the first-run steps: the
+// about box, the notice for map authors, the program settings, the editor
+// settings and the drive list, followed by a rescan unless the drive list
+// was cancelled.
+//
+// The command dispatch turns menu commands into dialogs and runs; the exit
+// command (208) copies the window's data into the settings, saves them and
+// the map replacement table to ZORBIN.INI and ends the event loop. When the
+// file cannot be written a warning box says so before the program ends.
+//
+// Idle processing refreshes the clock and the free-memory display and
+// answers a rescan request (rescanRequested, set when PWAD.LST could not be
+// loaded) with one Rescan Drives command. A rescan that has run, or whose
+// drive dialog was cancelled, settles the request: the drive dialog is
+// never opened twice for one start.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/tui/tui.h"
+
+class MainWindow;
+class TClockView;
+class THeapView;
+
+// The texts the application shows itself.
+extern const char* const mapAuthorNotice;
+extern const char* const settingsNotSavedMessage;
+
+class TVovoDedevApp : public tui::TApplication {
+public:
+    TVovoDedevApp();
+    ~TVovoDedevApp() override;
+
+    static tui::TMenuBar* initMenuBar(tui::TRect r);
+    static tui::TStatusLine* initStatusLine(tui::TRect r);
+
+    // The framework's handling first, then the command dispatch.
+    void handleEvent(tui::TEvent& event) override;
+    // The framework's idle work, the clock, the free-memory display, then
+    // a waiting rescan request.
+    void idle() override;
+
+    // The first-run steps of setup mode, in order (the constructor runs
+    // them when setupMode is 1).
+    void runSetupSteps();
+    // Rescan Drives: the drive list dialog on SearchDrives and, unless it
+    // was cancelled, a rescan of those drives. Settles a rescan request.
+    void rescanDrives();
+    // The exit command: the window's data into the settings, the settings
+    // and the replacement table saved, cmQuit posted. Returns false when
+    // ZORBIN.INI could not be written (after the warning box).
+    bool exitZorbin();
+
+    MainWindow* mainWindow = nullptr;
+    TClockView* clock = nullptr;
+    THeapView* heap = nullptr;
+
+private:
+    void postCommand(uint16_t command);
+};

@@ -1,0 +1,56 @@
+// ZORBIN.EXE, the main program: start-up, the application, and the exit
+// step that hands a prepared run over.
+//
+// Start-up: a banner; the program's own directory (programDir) from its
+// path; whether the loader driver started it ("ZEMLOAD"); with ZORBIN.INI
+// the loading-method check, without it setup mode and its greeting. Then
+// the application runs until the exit command, and the exit step types the
+// launch batch's name into the keyboard buffer (batch method) or ends with
+// a request code (driver method), or cleans up the last run's files.
+#include <cstdio>
+
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/ui/application.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+// The loading-method switch comes with its batch later; until then every
+// offer counts as declined, so the method in use becomes the configured one.
+int declineSwitch(int /*target*/) { return -1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::fputs("ZORBIN - the DOOM and DOOM II front end\n", stdout);
+    std::fflush(stdout);
+    startedByDriver = 0;
+
+    if (dos::useMachineFromEnvironment() != dos::errNone) {
+        std::fputs("ZORBIN: no DOS machine: DOSMACHINE must name a machine directory.\n", stderr);
+        return 1;
+    }
+    if (argc < 1 || setProgramDir(argv[0]) != dos::errNone) {
+        // Only the request file needs programDir; the program runs on.
+        std::fprintf(stderr, "ZORBIN: %s lies outside every drive; no program directory.\n",
+                     argc >= 1 ? argv[0] : "the program");
+    }
+
+    if (checkLoadingMethod(argc, argv, declineSwitch) == StartupOutcome::exitForSwitch) return exitNormal;
+    if (setupMode != 0) {
+        showSetupGreeting(stdout);
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
+
+    {
+        TVovoDedevApp app;
+        if (!app.screenReady()) {
+            std::fputs("ZORBIN: no terminal to run on.\n", stderr);
+            return 1;
+        }
+        app.run();
+    }
+    return finishRun();
+}
