@@ -17,11 +17,13 @@ namespace {
 
 // dos::spawn hands absolute DOS paths over as host paths; the interpreter
 // works in DOS paths, so they are mapped back (also after a leading "@").
+// A word with one slash only ("/C", "/E:512") is a DOS switch and stays.
 std::string asDosArgument(const std::string& argument) {
     bool response = !argument.empty() && argument[0] == '@';
     std::string path = response ? argument.substr(1) : argument;
+    if (path.empty() || path[0] != '/' || path.find('/', 1) == std::string::npos) return argument;
     std::string dosPath;
-    if (path.empty() || path[0] != '/' || dos::hostToDosPath(path, dosPath) != dos::errNone) return argument;
+    if (dos::hostToDosPath(path, dosPath) != dos::errNone) return argument;
     return (response ? "@" : "") + dosPath;
 }
 

@@ -13,7 +13,7 @@ using testing::ScriptedConsole;
 using testing::contains;
 using testing::runLine;
 
-TEST(Batch, EchoOffEchoTextAndSilentLines) {
+TEST(CommandBatch, EchoOffEchoTextAndSilentLines) {
     CommandMachine machine;
     machine.writeBatch('C', "WORK/SHOW.BAT",
                        {"@echo off", "echo first line", "echo.", "ECHO   padded", "Echo", "rem nothing here",
@@ -29,14 +29,14 @@ TEST(Batch, EchoOffEchoTextAndSilentLines) {
               "loud\n");
 }
 
-TEST(Batch, EchoOnShowsEachLineAfterThePrompt) {
+TEST(CommandBatch, EchoOnShowsEachLineAfterThePrompt) {
     CommandMachine machine;
     machine.writeBatch('C', "WORK/LOUD.BAT", {"echo hi", "", "cd"});
     ScriptedConsole console = runLine("LOUD.BAT");
     EXPECT_EQ(console.output, "\nC:\\WORK>echo hi\nhi\n\nC:\\WORK>cd\nC:\\WORK\n");
 }
 
-TEST(Batch, EchoOffEndsWithTheBatch) {
+TEST(CommandBatch, EchoOffEndsWithTheBatch) {
     CommandMachine machine;
     machine.writeBatch('C', "WORK/QUIET.BAT", {"@echo off"});
     ScriptedConsole console("");
@@ -48,7 +48,7 @@ TEST(Batch, EchoOffEndsWithTheBatch) {
     EXPECT_FALSE(interpreter.echoOn());
 }
 
-TEST(Batch, LaunchBatchChangesDirectoriesAndRunsProgramsInOrder) {
+TEST(CommandBatch, LaunchBatchChangesDirectoriesAndRunsProgramsInOrder) {
     CommandMachine machine;
     machine.makeDirectory('D', "DOOM");
     machine.makeDirectory('C', "ZORBIN");
@@ -71,7 +71,7 @@ TEST(Batch, LaunchBatchChangesDirectoriesAndRunsProgramsInOrder) {
     EXPECT_EQ(console.reclaims, 2);
 }
 
-TEST(Batch, CallReturnsWhileABareBatchNameReplacesTheBatch) {
+TEST(CommandBatch, CallReturnsWhileABareBatchNameReplacesTheBatch) {
     CommandMachine machine;
     machine.writeBatch('C', "WORK/FIRST.BAT", {"@echo off", "call SECOND", "echo after call", "THIRD", "echo never"});
     machine.writeBatch('C', "WORK/SECOND.BAT", {"echo in second"});
@@ -80,7 +80,7 @@ TEST(Batch, CallReturnsWhileABareBatchNameReplacesTheBatch) {
     EXPECT_EQ(console.output, "in second\nafter call\nin third\n");
 }
 
-TEST(Batch, ChainingFromACalledBatchReturnsToTheCaller) {
+TEST(CommandBatch, ChainingFromACalledBatchReturnsToTheCaller) {
     CommandMachine machine;
     machine.writeBatch('C', "WORK/OUTER.BAT", {"@echo off", "CALL MIDDLE.BAT", "echo outer again"});
     machine.writeBatch('C', "WORK/MIDDLE.BAT", {"@INNER", "@echo not reached"});
@@ -88,7 +88,7 @@ TEST(Batch, ChainingFromACalledBatchReturnsToTheCaller) {
     EXPECT_EQ(runLine("OUTER").output, "inner\nouter again\n");
 }
 
-TEST(Batch, CallRunsProgramsAndBuiltinsToo) {
+TEST(CommandBatch, CallRunsProgramsAndBuiltinsToo) {
     CommandMachine machine;
     machine.addProgram('C', "BIN/TOOL.COM", "TOOL");
     machine.writeBatch('C', "WORK/C.BAT", {"@echo off", "call TOOL x", "call echo said"});
@@ -96,7 +96,7 @@ TEST(Batch, CallRunsProgramsAndBuiltinsToo) {
     EXPECT_EQ(machine.programLog(), std::vector<std::string>{"TOOL [x]"});
 }
 
-TEST(Batch, ExitEndsTheInterpreterInsideABatch) {
+TEST(CommandBatch, ExitEndsTheInterpreterInsideABatch) {
     CommandMachine machine;
     machine.writeBatch('C', "WORK/QUIT.BAT", {"@echo off", "echo before", "exit", "echo after"});
     ScriptedConsole console("echo typed later\r");
@@ -109,19 +109,19 @@ TEST(Batch, ExitEndsTheInterpreterInsideABatch) {
     EXPECT_EQ(console.unread(), "echo typed later\r");
 }
 
-TEST(Batch, ABatchDeletedWhileRunningEndsWithAMessage) {
+TEST(CommandBatch, ABatchDeletedWhileRunningEndsWithAMessage) {
     CommandMachine machine;
     machine.writeBatch('C', "WORK/SELF.BAT", {"@echo off", "del SELF.BAT", "echo stale"});
     EXPECT_EQ(runLine("SELF").output, "Batch file missing\n");
 }
 
-TEST(Batch, CtrlZEndsTheFileAndBareLineFeedsEndLines) {
+TEST(CommandBatch, CtrlZEndsTheFileAndBareLineFeedsEndLines) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/Z.BAT", "@echo off\necho one\r\necho two\x1a" "echo three\r\n");
     EXPECT_EQ(runLine("Z").output, "one\ntwo\n");
 }
 
-TEST(Batch, OverlongLinesAreCutAndTheNextLineStillRuns) {
+TEST(CommandBatch, OverlongLinesAreCutAndTheNextLineStillRuns) {
     CommandMachine machine;
     std::string longLine = "echo " + std::string(5000, 'x');
     machine.writeFile('C', "WORK/LONG.BAT", "@echo off\r\n" + longLine + "\r\necho next\r\n");
@@ -135,7 +135,7 @@ struct PauseAnswer {
     const char* shown;
 };
 
-TEST(Batch, CtrlCAtPauseAsksBeforeEndingTheBatch) {
+TEST(CommandBatch, CtrlCAtPauseAsksBeforeEndingTheBatch) {
     const PauseAnswer answers[] = {
         {"\x03y", false, "Press any key to continue . . .^C\nTerminate batch job (Y/N)?Y\n"},
         {"\x03xN", true, "Press any key to continue . . .^C\nTerminate batch job (Y/N)?N\nrest\n"},
@@ -157,7 +157,7 @@ TEST(Batch, CtrlCAtPauseAsksBeforeEndingTheBatch) {
     }
 }
 
-TEST(Batch, CtrlCWhileAProgramRunsAsksAfterIt) {
+TEST(CommandBatch, CtrlCWhileAProgramRunsAsksAfterIt) {
     CommandMachine machine;
     machine.addProgram('C', "BIN/LONG.EXE", "LONG");
     machine.writeBatch('C', "WORK/B.BAT", {"@echo off", "LONG", "echo rest"});
@@ -178,7 +178,7 @@ TEST(Batch, CtrlCWhileAProgramRunsAsksAfterIt) {
     EXPECT_EQ(quiet.output, "");
 }
 
-TEST(Batch, NestedCommandIsInteractiveAndExitReturnsToTheBatch) {
+TEST(CommandBatch, NestedCommandIsInteractiveAndExitReturnsToTheBatch) {
     CommandMachine machine;
     machine.writeBatch('C', "WORK/SHELL.BAT",
                        {"@echo off", "cls", "echo Type Exit to return", "command", "echo back in batch"});
@@ -196,7 +196,7 @@ TEST(Batch, NestedCommandIsInteractiveAndExitReturnsToTheBatch) {
     EXPECT_EQ(console.unread(), "");
 }
 
-TEST(Batch, CommandWithSlashCRunsOneLine) {
+TEST(CommandBatch, CommandWithSlashCRunsOneLine) {
     CommandMachine machine;
     ScriptedConsole console = runLine("command /c echo just this", "echo not read\r");
     EXPECT_EQ(console.output, "just this\n");
@@ -211,7 +211,7 @@ namespace {
 
 // The loading-method switch as the front end leaves it: the switch batch,
 // its name typed into the buffer, the reload stub typing "ZORBIN.EXE".
-class SwitchBatch : public ::testing::Test {
+class CommandSwitchBatch : public ::testing::Test {
 protected:
     void SetUp() override {
         machine.makeDirectory('C', "ZORBIN");
@@ -245,7 +245,7 @@ const char* const switchMessages =
     "If an error IS displayed, then press [Control-C] NOW and re-install ZORBIN!\n"
     "Press any key to continue . . .\n";
 
-TEST_F(SwitchBatch, RenamesTheProgramsAndStartsTheDriverUnderTheMainName) {
+TEST_F(CommandSwitchBatch, RenamesTheProgramsAndStartsTheDriverUnderTheMainName) {
     ScriptedConsole console = run(" ");
     EXPECT_EQ(console.output, std::string("C:\\ZORBIN>ZORB-IN.BAT\n") + switchMessages + "\nC:\\ZORBIN>ZORBIN.EXE\n");
     EXPECT_EQ(machine.programLog(), (std::vector<std::string>{"MOLTRAKE", "DRIVER"}));
@@ -253,7 +253,7 @@ TEST_F(SwitchBatch, RenamesTheProgramsAndStartsTheDriverUnderTheMainName) {
     EXPECT_TRUE(contains(machine.readFile('C', "ZORBIN/ZORBIN.BIN"), "FRONTEND"));
 }
 
-TEST_F(SwitchBatch, AnOldTargetStopsBothRenamesWithDosMessages) {
+TEST_F(CommandSwitchBatch, AnOldTargetStopsBothRenamesWithDosMessages) {
     machine.writeFile('C', "ZORBIN/ZORBIN.BIN", "left over");
     ScriptedConsole console = run(" ");
     EXPECT_EQ(console.output, std::string("C:\\ZORBIN>ZORB-IN.BAT\n") +
@@ -265,7 +265,7 @@ TEST_F(SwitchBatch, AnOldTargetStopsBothRenamesWithDosMessages) {
     EXPECT_EQ(machine.programLog(), (std::vector<std::string>{"MOLTRAKE", "FRONTEND"}));
 }
 
-TEST_F(SwitchBatch, CtrlCAtThePauseStopsBeforeTheReloadStub) {
+TEST_F(CommandSwitchBatch, CtrlCAtThePauseStopsBeforeTheReloadStub) {
     ScriptedConsole console = run("\x03y");
     EXPECT_TRUE(contains(console.output, "Press any key to continue . . .^C\nTerminate batch job (Y/N)?Y\n"));
     EXPECT_TRUE(machine.programLog().empty());

@@ -81,7 +81,7 @@ struct RenameCase {
     const char* renamed;
 };
 
-TEST(FileNames, RenamePatterns) {
+TEST(CommandFileNames, RenamePatterns) {
     const RenameCase cases[] = {
         {"ZORBIN.EXE", "ZORBIN.BIN", "ZORBIN.BIN"},
         {"ZORBIN.EXE", "*.BIN", "ZORBIN.BIN"},
@@ -96,7 +96,7 @@ TEST(FileNames, RenamePatterns) {
     }
 }
 
-TEST(FileNames, PartsAndWholeDirectoryPatterns) {
+TEST(CommandFileNames, PartsAndWholeDirectoryPatterns) {
     EXPECT_EQ(directoryPart("C:\\WADS\\*.WAD"), "C:\\WADS\\");
     EXPECT_EQ(namePart("C:\\WADS\\*.WAD"), "*.WAD");
     EXPECT_EQ(directoryPart("C:X.BAT"), "C:");

@@ -11,7 +11,7 @@ using testing::ScriptedConsole;
 using testing::contains;
 using testing::runLine;
 
-TEST(Rename, RefusesAnExistingTargetAndKeepsBothFiles) {
+TEST(CommandRename, RefusesAnExistingTargetAndKeepsBothFiles) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/ZORBIN.EXE", "program");
     machine.writeFile('C', "WORK/ZORBIN.BIN", "old copy");
@@ -22,7 +22,7 @@ TEST(Rename, RefusesAnExistingTargetAndKeepsBothFiles) {
     EXPECT_EQ(runLine("ren ZORBIN.EXE zorbin.exe").output, "Duplicate file name or file not found\n");
 }
 
-TEST(Rename, RenamesInTheSourcesDirectory) {
+TEST(CommandRename, RenamesInTheSourcesDirectory) {
     CommandMachine machine;
     machine.makeDirectory('C', "ZORBIN");
     machine.writeFile('C', "ZORBIN/ZEM.DRV", "driver");
@@ -31,7 +31,7 @@ TEST(Rename, RenamesInTheSourcesDirectory) {
     EXPECT_FALSE(machine.exists('C', "ZORBIN/ZEM.DRV"));
 }
 
-TEST(Rename, MessagesForBadUse) {
+TEST(CommandRename, MessagesForBadUse) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/A.TXT", "a");
     struct RenCase {
@@ -50,7 +50,7 @@ TEST(Rename, MessagesForBadUse) {
     EXPECT_EQ(machine.readFile('C', "WORK/A.TXT"), "a");
 }
 
-TEST(Rename, WildcardsRenameEveryMatchButNoneOverAnExistingFile) {
+TEST(CommandRename, WildcardsRenameEveryMatchButNoneOverAnExistingFile) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/ONE.TXT", "1");
     machine.writeFile('C', "WORK/TWO.TXT", "2");
@@ -63,7 +63,7 @@ TEST(Rename, WildcardsRenameEveryMatchButNoneOverAnExistingFile) {
     EXPECT_TRUE(machine.exists('C', "WORK/KEEP.DAT"));
 }
 
-TEST(Delete, WildcardsDeleteOnlyMatchingOrdinaryFiles) {
+TEST(CommandDelete, WildcardsDeleteOnlyMatchingOrdinaryFiles) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/A.TMP", "");
     machine.writeFile('C', "WORK/B.TMP", "");
@@ -79,7 +79,7 @@ TEST(Delete, WildcardsDeleteOnlyMatchingOrdinaryFiles) {
     EXPECT_EQ(runLine("erase ?.TMP").output, "File not found\n");
 }
 
-TEST(Delete, EveryFileAsksFirst) {
+TEST(CommandDelete, EveryFileAsksFirst) {
     struct AskCase {
         const char* line;
         const char* typed;
@@ -104,7 +104,7 @@ TEST(Delete, EveryFileAsksFirst) {
     }
 }
 
-TEST(Delete, ReadOnlyFilesStayAndAreNamed) {
+TEST(CommandDelete, ReadOnlyFilesStayAndAreNamed) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/LOCKED.TXT", "");
     ::chmod(machine.machine().hostPath('C', "WORK/LOCKED.TXT").c_str(), 0444);
@@ -114,7 +114,7 @@ TEST(Delete, ReadOnlyFilesStayAndAreNamed) {
     EXPECT_EQ(runLine("del Q:\\X").output, "Invalid drive specification\n");
 }
 
-TEST(Directory, ChangesAndErrors) {
+TEST(CommandDirectory, ChangesAndErrors) {
     CommandMachine machine;
     machine.makeDirectory('D', "WADS/NEW");
     struct CdCase {
@@ -147,7 +147,7 @@ TEST(Directory, ChangesAndErrors) {
     }
 }
 
-TEST(Listing, DirShowsEntriesAndTotals) {
+TEST(CommandListing, DirShowsEntriesAndTotals) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/DOOM.WAD", std::string(1234, 'x'));
     machine.writeFile('C', "WORK/README", "abc");
@@ -168,7 +168,7 @@ TEST(Listing, DirShowsEntriesAndTotals) {
     EXPECT_EQ(runLine("dir Q:").output, "Invalid drive specification\n");
 }
 
-TEST(Listing, TypeShowsTextUpToCtrlZ) {
+TEST(CommandListing, TypeShowsTextUpToCtrlZ) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/NOTE.TXT", "line one\r\nline two\r\n\x1ahidden");
     EXPECT_EQ(runLine("type NOTE.TXT").output, "line one\r\nline two\r\n");

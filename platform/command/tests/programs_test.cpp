@@ -12,7 +12,7 @@ using testing::CommandMachine;
 using testing::ScriptedConsole;
 using testing::runLine;
 
-TEST(Programs, SearchOrderIsExtensionsPerDirectoryThenPath) {
+TEST(CommandPrograms, SearchOrderIsExtensionsPerDirectoryThenPath) {
     CommandMachine machine;
     machine.addProgram('C', "WORK/TOOL.BAT", "unused");
     machine.addProgram('C', "WORK/TOOL.EXE", "unused");
@@ -57,7 +57,7 @@ TEST(Programs, SearchOrderIsExtensionsPerDirectoryThenPath) {
     }
 }
 
-TEST(Programs, UnknownNamesAreBadCommands) {
+TEST(CommandPrograms, UnknownNamesAreBadCommands) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/NOTES.TXT", "text");
     for (const char* line : {"NOWHERE", "NOTES.TXT", "NOTES", "Q:\\X.EXE", "/x"}) {
@@ -65,14 +65,14 @@ TEST(Programs, UnknownNamesAreBadCommands) {
     }
 }
 
-TEST(Programs, AFileThatCannotStartIsReported) {
+TEST(CommandPrograms, AFileThatCannotStartIsReported) {
     CommandMachine machine;
     machine.writeFile('C', "WORK/REAL.EXE", "MZ\x90\x00");  // a DOS binary, no host program
     ScriptedConsole console = runLine("REAL");
     EXPECT_EQ(console.output, "Cannot execute C:\\WORK\\REAL.EXE\n");
 }
 
-TEST(Programs, ArgumentsWithShellSyntaxArriveLiterally) {
+TEST(CommandPrograms, ArgumentsWithShellSyntaxArriveLiterally) {
     CommandMachine machine;
     machine.addProgram('C', "BIN/STAND.COM", "STAND");
     ScriptedConsole console = runLine("STAND a;b $(touch made1) `touch made2` & z | w > out; x=1 %PATH% \"q\"");
@@ -85,7 +85,7 @@ TEST(Programs, ArgumentsWithShellSyntaxArriveLiterally) {
     }
 }
 
-TEST(Programs, CommandWordsWithShellSyntaxAreRefusedOrEndAtADelimiter) {
+TEST(CommandPrograms, CommandWordsWithShellSyntaxAreRefusedOrEndAtADelimiter) {
     struct WordCase {
         const char* line;
         const char* shown;
@@ -113,7 +113,7 @@ TEST(Programs, CommandWordsWithShellSyntaxAreRefusedOrEndAtADelimiter) {
     }
 }
 
-TEST(Programs, RunInTheCurrentDirectoryWithTheTerminalHandedOver) {
+TEST(CommandPrograms, RunInTheCurrentDirectoryWithTheTerminalHandedOver) {
     CommandMachine machine;
     machine.makeDirectory('D', "GAME");
     machine.addProgram('C', "BIN/WHERE.COM", "WHERE", "pwd >> '" + machine.machine().root() + "/pwd.txt'\n");

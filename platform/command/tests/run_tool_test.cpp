@@ -20,7 +20,7 @@ std::string binDirProgram(const char* name, const char* fallback) {
     return binDir != nullptr ? std::string(binDir) + "/" + name : std::string(fallback);
 }
 
-class RunTool : public ::testing::Test {
+class CommandRunTool : public ::testing::Test {
 protected:
     void SetUp() override {
         machine.makeDirectory('C', "ZORBIN");
@@ -42,7 +42,7 @@ protected:
     CommandMachine machine;
 };
 
-TEST_F(RunTool, TypedTextRunsInOneShotModeFromTheStartDirectory) {
+TEST_F(CommandRunTool, TypedTextRunsInOneShotModeFromTheStartDirectory) {
     machine.addProgram('C', "BIN/GAME.EXE", "GAME");
     machine.writeBatch('C', "ZORBIN/ZORB-IN.BAT", {"@echo off", "GAME @C:\\ZORBIN\\ZORBIN.RSP", "echo done"});
     testing::ChildResult result = run({"--cwd", "C:\\ZORBIN", "--type", "ZORB-IN.BAT", "--once"}, "echo unread\r");
@@ -52,7 +52,7 @@ TEST_F(RunTool, TypedTextRunsInOneShotModeFromTheStartDirectory) {
               std::vector<std::string>{"GAME [@" + machine.machine().hostPath('C', "ZORBIN/ZORBIN.RSP") + "]"});
 }
 
-TEST_F(RunTool, StartingEmptiesTheKeyboardBufferFirst) {
+TEST_F(CommandRunTool, StartingEmptiesTheKeyboardBufferFirst) {
     machine.addProgram('C', "BIN/STALE.COM", "STALE");
     machine.pushKeys("STALE\r");
     testing::ChildResult result = run({"--once"});
@@ -62,7 +62,7 @@ TEST_F(RunTool, StartingEmptiesTheKeyboardBufferFirst) {
     EXPECT_EQ(machine.bufferText(), "");
 }
 
-TEST_F(RunTool, RefusesWhatItCannotUse) {
+TEST_F(CommandRunTool, RefusesWhatItCannotUse) {
     machine.pushKeys("KEEP");
     struct RefusedCase {
         std::vector<std::string> args;
@@ -88,20 +88,20 @@ TEST_F(RunTool, RefusesWhatItCannotUse) {
     EXPECT_TRUE(contains(fourteen.out, "FOURTEEN-CHARS\nBad command or file name\n")) << fourteen.out;
 }
 
-TEST_F(RunTool, WithoutAMachineItSaysSo) {
+TEST_F(CommandRunTool, WithoutAMachineItSaysSo) {
     testing::ChildResult result =
         runChild(COMMAND_RUN_DRIVER, {"--once"}, "", "", machine.machine().root());
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(contains(result.err, "no machine")) << result.err;
 }
 
-TEST_F(RunTool, InteractiveUntilExit) {
+TEST_F(CommandRunTool, InteractiveUntilExit) {
     testing::ChildResult result = run({"--machine", machine.machine().machineDir()}, "echo hi\rexit\recho never\r");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "C:\\>echo hi\nhi\n\nC:\\>exit\n");
 }
 
-TEST_F(RunTool, CommandComOnThePathIsANestedInteractiveShell) {
+TEST_F(CommandRunTool, CommandComOnThePathIsANestedInteractiveShell) {
     installCommandCom();
     machine.writeBatch('C', "ZORBIN/ZORB-IN.BAT", {"@echo off", "cls", "echo Type Exit to return", "command.com", "echo back"});
     testing::ChildResult result =
@@ -114,7 +114,7 @@ TEST_F(RunTool, CommandComOnThePathIsANestedInteractiveShell) {
     EXPECT_FALSE(contains(result.out, "unread"));
 }
 
-TEST_F(RunTool, CommandComSlashCGetsItsPathsBackAsDosPaths) {
+TEST_F(CommandRunTool, CommandComSlashCGetsItsPathsBackAsDosPaths) {
     installCommandCom();
     machine.writeFile('C', "ZORBIN/NOTE.TXT", "note text\n");
     machine.writeBatch('C', "ZORBIN/T.BAT", {"@echo off", "COMMAND /C type C:\\ZORBIN\\NOTE.TXT", "COMMAND.COM /C type C:\\ZORBIN\\NOTE.TXT"});
@@ -123,7 +123,7 @@ TEST_F(RunTool, CommandComSlashCGetsItsPathsBackAsDosPaths) {
     EXPECT_EQ(result.out, "C:\\ZORBIN>T.BAT\nnote text\nnote text\n");
 }
 
-TEST_F(RunTool, CtrlCSignalDuringABatchAsksAndNeverEndsTheInterpreter) {
+TEST_F(CommandRunTool, CtrlCSignalDuringABatchAsksAndNeverEndsTheInterpreter) {
     // The stand-in is ended by the interrupt a terminal's Ctrl+C sends.
     machine.addProgram('C', "BIN/BREAK.COM", "BREAK", "kill -INT $$\n");
     machine.writeBatch('C', "ZORBIN/B.BAT", {"@echo off", "BREAK", "echo rest"});

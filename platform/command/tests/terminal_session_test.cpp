@@ -99,7 +99,7 @@ std::string sessionCommand(CommandMachine& machine, const std::string& driverArg
            "; echo EXIT=$?; stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo | tr '\\n' ' '; echo END; sleep 600";
 }
 
-TEST(TerminalSession, TypedBatchChainsThroughTheKeyboardBuffer) {
+TEST(CommandTerminalSession, TypedBatchChainsThroughTheKeyboardBuffer) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
     CommandMachine machine;
     machine.makeDirectory('C', "ZORBIN");
@@ -119,7 +119,7 @@ TEST(TerminalSession, TypedBatchChainsThroughTheKeyboardBuffer) {
     EXPECT_EQ(machine.programLog(), std::vector<std::string>{"PUSHER"});
 }
 
-TEST(TerminalSession, PromptEditsLinesAndExitEnds) {
+TEST(CommandTerminalSession, PromptEditsLinesAndExitEnds) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
     CommandMachine machine;
     TmuxSession session(sessionCommand(machine, ""));
@@ -137,7 +137,7 @@ TEST(TerminalSession, PromptEditsLinesAndExitEnds) {
     EXPECT_TRUE(contains(shown, "C:\\>exit\nEXIT=0\nicanon echo END\n")) << shown;
 }
 
-TEST(TerminalSession, CtrlCEndsProgramsAndBatchesButNeverTheInterpreter) {
+TEST(CommandTerminalSession, CtrlCEndsProgramsAndBatchesButNeverTheInterpreter) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
     CommandMachine machine;
     machine.addProgram('C', "BIN/SLEEPER.EXE", "SLEEPER", "exec sleep 30\n");

@@ -20,7 +20,7 @@ struct LineCase {
     const char* leftTyped;
 };
 
-TEST(TypedInput, LinesFromBufferThenTerminal) {
+TEST(CommandTypedInput, LinesFromBufferThenTerminal) {
     const LineCase cases[] = {
         {"ZORB-IN.BAT\r\n", "x", "ZORB-IN.BAT", LineEnd::enter, "ZORB-IN.BAT\n", "", "x"},
         {"ZORB", "-IN.BAT\r", "ZORB-IN.BAT", LineEnd::enter, "ZORB-IN.BAT\n", "", ""},
@@ -50,7 +50,7 @@ TEST(TypedInput, LinesFromBufferThenTerminal) {
     }
 }
 
-TEST(TypedInput, KeysWithoutACharacterAreIgnored) {
+TEST(CommandTypedInput, KeysWithoutACharacterAreIgnored) {
     CommandMachine machine;
     keyboard::pushKeystroke(0, 0x2E);  // Alt+C
     keyboard::pushKeystroke(0, 0x3F);  // F5
@@ -62,7 +62,7 @@ TEST(TypedInput, KeysWithoutACharacterAreIgnored) {
     EXPECT_EQ(line, "ok");
 }
 
-TEST(TypedInput, LongLinesStopAtTheDosLimit) {
+TEST(CommandTypedInput, LongLinesStopAtTheDosLimit) {
     CommandMachine machine;
     ScriptedConsole console(std::string(maxTypedLine + 3, 'x') + "\r");
     KeySource keys(console);
@@ -72,7 +72,7 @@ TEST(TypedInput, LongLinesStopAtTheDosLimit) {
     EXPECT_EQ(console.output, std::string(maxTypedLine, 'x') + "\a\a\a\n");
 }
 
-TEST(TypedInput, TheLineFeedAfterATypedBatchNameIsNotThePauseKey) {
+TEST(CommandTypedInput, TheLineFeedAfterATypedBatchNameIsNotThePauseKey) {
     // Buffer: the line feed goes with the line at once. Terminal: it is
     // dropped when it comes.
     for (bool viaBuffer : {true, false}) {
@@ -97,7 +97,7 @@ TEST(TypedInput, TheLineFeedAfterATypedBatchNameIsNotThePauseKey) {
     }
 }
 
-TEST(OneShot, EndsAtOnceWithoutTypedInput) {
+TEST(CommandOneShot, EndsAtOnceWithoutTypedInput) {
     CommandMachine machine;
     ScriptedConsole console("echo from terminal\r");
     KeySource keys(console);
@@ -107,7 +107,7 @@ TEST(OneShot, EndsAtOnceWithoutTypedInput) {
     EXPECT_EQ(console.keysRead, 0);
 }
 
-TEST(OneShot, RunsWhatProgramsLeaveInTheBufferThenEnds) {
+TEST(CommandOneShot, RunsWhatProgramsLeaveInTheBufferThenEnds) {
     CommandMachine machine;
     std::string pushKeys = std::string(COMMAND_PUSH_KEYS);
     // The game's stand-in, then the reload stub's, which types the next command.
@@ -126,7 +126,7 @@ TEST(OneShot, RunsWhatProgramsLeaveInTheBufferThenEnds) {
     EXPECT_EQ(machine.bufferText(), "");
 }
 
-TEST(Interactive, PromptLoopEndsWithTheTerminal) {
+TEST(CommandInteractive, PromptLoopEndsWithTheTerminal) {
     CommandMachine machine;
     ScriptedConsole console("echo one\r\r\x03" "cd\r");
     KeySource keys(console);
@@ -137,7 +137,7 @@ TEST(Interactive, PromptLoopEndsWithTheTerminal) {
     EXPECT_FALSE(interpreter.exitRequested());
 }
 
-TEST(Interactive, EchoOffHidesThePrompt) {
+TEST(CommandInteractive, EchoOffHidesThePrompt) {
     CommandMachine machine;
     ScriptedConsole console("echo off\recho shown\recho on\r");
     KeySource keys(console);
