@@ -114,6 +114,8 @@ constexpr Builtin builtins[] = {
     {"ERASE", deleteCommand},  {"CLS", clsCommand},       {"PAUSE", pauseCommand},
     {"CALL", callCommand},     {"EXIT", exitCommand},     {"REM", remCommand},
     {"DIR", dirCommand},       {"COMMAND", commandCommand}, {"TYPE", typeCommand},
+    {"MD", makeDirectoryCommand}, {"MKDIR", makeDirectoryCommand},
+    {"RD", removeDirectoryCommand}, {"RMDIR", removeDirectoryCommand},
 };
 
 }  // namespace

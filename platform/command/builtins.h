@@ -19,6 +19,8 @@ void renameCommand(CommandInterpreter& interpreter, const std::string& tail);
 void deleteCommand(CommandInterpreter& interpreter, const std::string& tail);
 void typeCommand(CommandInterpreter& interpreter, const std::string& tail);
 void dirCommand(CommandInterpreter& interpreter, const std::string& tail);
+void makeDirectoryCommand(CommandInterpreter& interpreter, const std::string& tail);
+void removeDirectoryCommand(CommandInterpreter& interpreter, const std::string& tail);
 
 // Reads keys until one is Y or N (either case) and shows it; true for Y.
 // The end of input counts as N.

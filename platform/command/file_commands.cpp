@@ -1,4 +1,4 @@
-// ren, del and type.
+// ren, del, type, md and rd.
 #include <vector>
 
 #include "platform/command/builtins.h"
@@ -135,6 +135,33 @@ void typeCommand(CommandInterpreter& interpreter, const std::string& tail) {
         if (end != std::string::npos) break;
     }
     dos::close(handle);
+}
+
+void makeDirectoryCommand(CommandInterpreter& interpreter, const std::string& tail) {
+    std::string rest;
+    std::string target = firstArgument(tail, rest);
+    if (target.empty()) {
+        interpreter.print("Required parameter missing\n");
+        return;
+    }
+    if (refuseExtraArgument(interpreter, rest)) return;
+    if (dos::makeDirectory(target) != dos::errNone) interpreter.print("Unable to create directory\n");
+}
+
+void removeDirectoryCommand(CommandInterpreter& interpreter, const std::string& tail) {
+    std::string rest;
+    std::string target = firstArgument(tail, rest);
+    if (target.empty()) {
+        interpreter.print("Required parameter missing\n");
+        return;
+    }
+    if (refuseExtraArgument(interpreter, rest)) return;
+    int error = dos::removeDirectory(target);
+    if (error == dos::errRemoveCurrentDir) {
+        interpreter.print("Attempt to remove current directory - " + target + "\n");
+    } else if (error != dos::errNone) {
+        interpreter.print("Invalid path, not directory,\nor directory not empty\n");
+    }
 }
 
 }  // namespace command

@@ -175,5 +175,27 @@ TEST(CommandListing, TypeShowsTextUpToCtrlZ) {
     EXPECT_EQ(runLine("type MISSING.TXT").output, "File not found - MISSING.TXT\n");
 }
 
+TEST(CommandDirectory, MakeAndRemoveDirectories) {
+    CommandMachine machine;
+    machine.writeFile('C', "WORK/FULL/FILE.TXT", "");
+    struct DirectoryCase {
+        const char* line;
+        const char* shown;
+    };
+    const DirectoryCase cases[] = {
+        {"md NEW", ""},
+        {"mkdir NEW", "Unable to create directory\n"},
+        {"md Q:\\X", "Unable to create directory\n"},
+        {"md", "Required parameter missing\n"},
+        {"rd NEW", ""},
+        {"rmdir NEW", "Invalid path, not directory,\nor directory not empty\n"},
+        {"rd FULL", "Invalid path, not directory,\nor directory not empty\n"},
+        {"rd C:\\WORK", "Attempt to remove current directory - C:\\WORK\n"},
+    };
+    for (const DirectoryCase& c : cases) EXPECT_EQ(runLine(c.line).output, c.shown) << c.line;
+    EXPECT_FALSE(machine.exists('C', "WORK/NEW"));
+    EXPECT_TRUE(machine.exists('C', "WORK/FULL/FILE.TXT"));
+}
+
 }  // namespace
 }  // namespace command
