@@ -41,7 +41,7 @@ int CommandInterpreter::run() {
             print(prompt());
         }
         std::string line;
-        LineEnd end = keys_.readLine(line);
+        LineEnd end = keys_.readLine(line, options_.oneShot);
         console_.takeInterrupt();  // a Ctrl+C before this line is spent
         commandSincePrompt = false;
         if (end == LineEnd::interrupt) continue;

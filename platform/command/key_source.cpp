@@ -56,9 +56,10 @@ void KeySource::echoCharacter(uint8_t character) {
     console_.write(std::string_view(&shown, 1));
 }
 
-LineEnd KeySource::readLine(std::string& line) {
+LineEnd KeySource::readLine(std::string& line, bool typedAheadOnly) {
     line.clear();
     for (;;) {
+        if (typedAheadOnly && line.empty() && !typedInputWaiting()) return LineEnd::endOfInput;
         int key = readKey();
         if (key < 0) return LineEnd::endOfInput;
         uint8_t character = static_cast<uint8_t>(key & 0xFF);

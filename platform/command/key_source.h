@@ -39,7 +39,11 @@ public:
     // line, so a later key wait does not get it. Backspace removes the last
     // character, Esc the whole line; keys without a character are ignored;
     // characters beyond maxTypedLine are refused with a bell.
-    LineEnd readLine(std::string& line);
+    // With `typedAheadOnly` the line must begin in the keyboard buffer: when
+    // the buffer runs dry before the line has a character, reading ends
+    // with endOfInput instead of waiting for the terminal (a line begun in
+    // the buffer is finished from the terminal).
+    LineEnd readLine(std::string& line, bool typedAheadOnly = false);
 
 private:
     // After a line ended in carriage return: takes a line feed waiting in

@@ -107,6 +107,26 @@ TEST(CommandOneShot, EndsAtOnceWithoutTypedInput) {
     EXPECT_EQ(console.keysRead, 0);
 }
 
+TEST(CommandOneShot, KeysThatMakeNoLineDoNotWaitForTheTerminal) {
+    CommandMachine machine;
+    keyboard::pushKeystroke(0, 0x2E);  // Alt+C, left by nothing that reads it
+    machine.pushKeys("\n");
+    ScriptedConsole console("echo from terminal\r");
+    KeySource keys(console);
+    CommandInterpreter interpreter(console, keys, InterpreterOptions{true});
+    interpreter.run();
+    EXPECT_EQ(console.output, "C:\\WORK>\n");
+    EXPECT_EQ(console.keysRead, 0);
+
+    // A line begun in the buffer is finished at the terminal.
+    machine.pushKeys("ec");
+    ScriptedConsole finishing("ho done\r");
+    KeySource finishingKeys(finishing);
+    CommandInterpreter oneShot(finishing, finishingKeys, InterpreterOptions{true});
+    oneShot.run();
+    EXPECT_EQ(finishing.output, "C:\\WORK>echo done\ndone\n");
+}
+
 TEST(CommandOneShot, RunsWhatProgramsLeaveInTheBufferThenEnds) {
     CommandMachine machine;
     std::string pushKeys = std::string(COMMAND_PUSH_KEYS);
