@@ -20,9 +20,9 @@
 namespace command {
 
 struct InterpreterOptions {
-    // One-shot: run() ends as soon as no typed input waits in the keyboard
-    // buffer at the prompt, i.e. when the last program has ended and left
-    // nothing to run.
+    // One-shot: run() ends at a prompt where the keyboard buffer holds no
+    // typed line, i.e. when the last program has ended and left nothing to
+    // run. Pauses and nested interpreters still read the terminal.
     bool oneShot = false;
 };
 
@@ -32,9 +32,9 @@ public:
     // share them.
     CommandInterpreter(Console& console, KeySource& keys, InterpreterOptions options = {});
 
-    // Shows the prompt, reads and runs lines until `exit`, the end of the
-    // terminal's input, or (one-shot) a prompt with no typed input waiting.
-    // Returns 0.
+    // Shows the prompt (while echo is on), reads and runs lines until
+    // `exit`, the end of the terminal's input, or (one-shot) a prompt with
+    // no typed line waiting. Returns 0.
     int run();
 
     // Runs one line as if typed at the prompt, and every batch it starts,
