@@ -128,7 +128,7 @@ public:
     TRadioButton* gameButtons = nullptr;
     TRadioButton* episodeButtons = nullptr;
     TCheckItBox* monsterBoxes = nullptr;
-    TStringDisplay* episodeLabel = nullptr;
+    tui::TLabel* episodeLabel = nullptr;  // "Episode", disabled with the episode choice
     TStringDisplay* opponentName = nullptr;
     TStringDisplay* ratingLine1 = nullptr;
     TStringDisplay* ratingLine2 = nullptr;

@@ -1,0 +1,185 @@
+// The main window's lists.
+#include "app/ui/list_views.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/ui/map_names.h"
+#include "app/ui/widgets.h"
+#include "catalogue/pwad_catalogue.h"
+
+namespace {
+
+// Collection sizes of the lists: room reserved first, growth step.
+constexpr tui::ccIndex pwadRowsLimit = 1000;
+constexpr tui::ccIndex mapRowsLimit = 36;
+constexpr tui::ccIndex rowsDelta = 10;
+
+// Row text size: "%02d " and then "%-28s" or "%-8s  %s".
+constexpr int iwadRowSize = 3 + 28 + 1;
+
+bool isChoosing(const tui::TEvent& event) {
+    if (event.what == tui::evMouseDown) return (event.mouse.eventFlags & tui::meDoubleClick) != 0;
+    return event.what == tui::evKeyDown && event.keyDown.charScan.charCode == ' ' &&
+           event.keyDown.keyCode != tui::kbAltSpace;
+}
+
+// Gives `list` new rows and tells the owner once when there are any. The
+// focusing inside newList is not told separately: the fill is one change.
+void fillList(TGenListBox& box, tui::TCollection* rows) {
+    box.lastBroadcastFocus = 0;
+    box.newList(rows);
+    if (box.rowCount() > 0) broadcastControlChanged(&box);
+}
+
+}  // namespace
+
+TSCollection::~TSCollection() {
+    if (shouldDelete) freeAll();
+}
+
+void TSCollection::freeItem(void* item) { delete[] static_cast<char*>(item); }
+
+TGenListBox::TGenListBox(const tui::TRect& bounds, tui::TScrollBar* aScrollBar)
+    : tui::TListBox(bounds, 1, aScrollBar) {}
+
+void TGenListBox::focusItem(int item) {
+    tui::TListBox::focusItem(item);
+    if (focused != lastBroadcastFocus) {
+        lastBroadcastFocus = static_cast<int16_t>(focused);
+        broadcastControlChanged(this);
+    }
+}
+
+const char* TGenListBox::rowText(int row) const {
+    if (!items || row < 0 || row >= range) return nullptr;
+    return static_cast<const char*>(items->at(row));
+}
+
+TPWadList::TPWadList(const tui::TRect& bounds, tui::TScrollBar* aScrollBar)
+    : TGenListBox(bounds, aScrollBar) {}
+
+void TPWadList::handleEvent(tui::TEvent& event) {
+    if (isChoosing(event)) tui::message(owner, tui::evBroadcast, cmPwadChosen, this);
+    TGenListBox::handleEvent(event);
+}
+
+int16_t TPWadList::loadList(CatalogueView* view) {
+    // The rows point into the catalogue, which the load frees: let go of
+    // them first, so nothing draws a freed name meanwhile.
+    newList(nullptr);
+    const int16_t loaded = loadCatalogue(view);
+    rescanRequested = loaded > 0 ? 0 : 1;
+    return showCatalogue();
+}
+
+int16_t TPWadList::showCatalogue() {
+    auto* rows = new tui::TStringCollection(pwadRowsLimit, rowsDelta, true);
+    rows->shouldDelete = false;  // the names belong to the catalogue
+    for (PwadEntry* entry = pwadCatalogue; entry; entry = entry->next) rows->insert(entry->name);
+    fillList(*this, rows);
+    return static_cast<int16_t>(rowCount());
+}
+
+PwadEntry* TPWadList::entryAt(int row) const {
+    const char* name = rowText(row);
+    return name ? findPwad(name) : nullptr;
+}
+
+TPWadMapList::TPWadMapList(const tui::TRect& bounds, tui::TScrollBar* aScrollBar)
+    : TGenListBox(bounds, aScrollBar) {}
+
+void formatMapRow(char* out, int outSize, const char* mapName, int32_t mapSize) {
+    std::snprintf(out, static_cast<size_t>(outSize), "%-6s%5.1fk", mapName,
+                  static_cast<double>(mapSize) / 1000.0);
+}
+
+void TPWadMapList::showMaps(const PwadEntry* pwad) {
+    auto* rows = new tui::TStringCollection(mapRowsLimit, rowsDelta, true);
+    if (pwad) {
+        for (const PwadMapEntry* map = pwad->maps; map; map = map->next) {
+            char text[32];
+            formatMapRow(text, sizeof text, map->name, map->mapSize);
+            rows->insert(tui::newStr(text));
+        }
+    }
+    fillList(*this, rows);
+}
+
+TIWadMapList::TIWadMapList(const tui::TRect& bounds, tui::TScrollBar* aScrollBar)
+    : TGenListBox(bounds, aScrollBar) {}
+
+void TIWadMapList::handleEvent(tui::TEvent& event) {
+    const bool choosing = isChoosing(event);
+    const bool byKey = event.what == tui::evKeyDown;
+    if (choosing) warpPending = 1;
+    TGenListBox::handleEvent(event);
+    // Space moves the marker to the focused row now, even when the list did
+    // not focus it again; a double click below the last row chooses nothing.
+    if (choosing && byKey && warpPending && range > 0) setWarp(focused);
+    warpPending = 0;
+}
+
+void TIWadMapList::focusItem(int item) {
+    if (warpPending) setWarp(range > 0 ? (item < 0 ? 0 : (item >= range ? range - 1 : item)) : 0);
+    TGenListBox::focusItem(item);
+}
+
+void TIWadMapList::buildList() {
+    const Settings& s = settings();
+    const int16_t game = s.choices.DoomMode;
+    const int16_t count = mapCount(game);
+    if (warpIndex >= count) warpIndex = static_cast<int16_t>(count - 1);
+    if (warpIndex < 0) warpIndex = 0;
+    auto* rows = new TSCollection(mapRowsLimit, rowsDelta);
+    for (int row = 0; row < count; ++row) {
+        const char* name = mapName(game, s.choices.Episode, row);
+        char text[iwadRowSize + 8];
+        if (row == warpIndex)
+            std::snprintf(text, sizeof text, ">> %-28s", name ? name : "");
+        else
+            std::snprintf(text, sizeof text, "%02d %-28s", row + 1, name ? name : "");
+        rows->insert(tui::newStr(text));
+    }
+    fillList(*this, rows);
+}
+
+void TIWadMapList::setWarp(int row) {
+    if (!items || range <= 0) return;
+    if (row >= range) row = range - 1;
+    if (row < 0) row = 0;
+    warpIndex = static_cast<int16_t>(row);
+    for (int i = 0; i < range; ++i) {
+        auto* text = static_cast<char*>(items->at(i));
+        if (text && text[0] == '>' && std::strlen(text) >= 2) {
+            char number[4];
+            std::snprintf(number, sizeof number, "%02d", (i + 1) % 100);
+            text[0] = number[0];
+            text[1] = number[1];
+        }
+    }
+    auto* target = static_cast<char*>(items->at(row));
+    if (target && std::strlen(target) >= 2) {
+        target[0] = '>';
+        target[1] = '>';
+    }
+    warpPending = 0;
+    drawView();
+}
+
+void replaceItemText(tui::TListBox* list, const char* text, int row) {
+    if (!list || !list->list()) return;
+    if (row == -1) row = list->focused;
+    tui::TCollection* rows = list->list();
+    if (row < 0 || row >= rows->getCount() || row >= list->range) return;
+    const char* old = static_cast<const char*>(rows->at(row));
+    std::string updated(old ? old : "", 0, old ? std::min<size_t>(3, std::strlen(old)) : 0);
+    updated += text ? text : "";
+    rows->atPut(row, tui::newStr(updated.c_str()));
+    if (rows->shouldDelete) delete[] old;  // owned rows are made with newStr
+    list->drawView();
+}
