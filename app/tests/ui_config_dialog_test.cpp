@@ -130,6 +130,12 @@ TEST_F(ConfigDialogTest, AutoSearchFindsTheProgramInADrivesRoot) {
     EXPECT_EQ(field(dialog->doom1Dir), "C:");
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(progress.showed("Scanning Drive:  C", 1));
+    // When the walk is over, neither line still reads as if it went on.
+    ASSERT_GE(progress.details.size(), 2u);
+    const auto& last = progress.details.back();
+    const auto& beforeLast = progress.details[progress.details.size() - 2];
+    EXPECT_EQ(beforeLast.text + "|" + last.text, "|");
+    EXPECT_EQ(beforeLast.line + last.line, 3);
     keys({kbEnter});  // OK
     ASSERT_TRUE(screen.finished());
     EXPECT_STREQ(programs().game[0].Dir, "C:");

@@ -44,8 +44,8 @@ bool TParamsValidator::isValid(const char* text) { return text == nullptr || std
 void TParamsValidator::error() { messageBox(errorText(), mfError | mfOKButton); }
 
 const char* TParamsValidator::errorText() {
-    return "This field may not contain these characters: ;\n"
-           "(a ; starts a comment in ZORBIN.INI)";
+    return "This field may not contain: ;\n"
+           "A ; begins a comment in ZORBIN.INI";
 }
 
 TEditorConfigDlg::TEditorConfigDlg(CatalogueView* progress)

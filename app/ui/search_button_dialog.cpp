@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/ui/drive_list_dialog.h"
 #include "app/ui/widgets.h"
+#include "catalogue/catalogue_view.h"
 #include "catalogue/file_search.h"
 #include "platform/tui/msgbox.h"
 #include "platform/tui/program.h"
@@ -26,6 +27,13 @@ bool TDialogWithSearchButton::searchForFile(const char* fileName) {
 
     // The pattern is not used by the search; it looks for the name itself.
     search.search(settings().SearchDrives, "*.exe");
+    // The walk is over: its last drive and directory would look like a
+    // search still running. The window shows the PWAD details again when
+    // the dialog closes.
+    if (progressView != nullptr) {
+        progressView->setPwadDetail("", CatalogueView::dirLine);
+        progressView->setPwadDetail("", CatalogueView::infoLine);
+    }
     if (search.foundDir[0] == '\0') {
         messageBox(mfWarning | mfOKButton, "File [%s] not found on requested drive(s).", fileName);
         return false;

@@ -32,7 +32,8 @@ public:
     // with foundDirectory holding that directory ("C:" for a drive's root),
     // or false: quietly when the drive dialog was cancelled, after the
     // warning "File [name] not found on requested drive(s)." when the walk
-    // found nothing. foundDirectory is empty after a false result.
+    // found nothing. foundDirectory is empty after a false result. After a
+    // walk both detail lines of the progress view are emptied.
     bool searchForFile(const char* fileName);
 
     char foundDirectory[foundDirectorySize] = {};
