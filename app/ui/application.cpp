@@ -93,16 +93,18 @@ TStatusLine* TVovoDedevApp::initStatusLine(TRect r) {
 void TVovoDedevApp::handleEvent(TEvent& event) {
     TApplication::handleEvent(event);
     if (event.what != evCommand) return;
-    switch (event.message.command) {
-    case cmAbout:
-        clearEvent(event);
-        showAboutBox();
-        return;
-    case cmCheatCodes: showCheatCodes(); break;
-    case cmRescanDrives: rescanDrives(); break;
-    case cmExitZorbin: exitZorbin(); break;
-    case cmEditorSettings: runEditorConfigDialog(deskTop, mainWindow); break;
-    case cmZorbinSettings: runZorbinConfigDialog(deskTop, mainWindow); break;
+    if (event.message.command == cmAbout) clearEvent(event);  // before the box runs its own loop
+    if (dispatchCommand(event.message.command)) clearEvent(event);
+}
+
+bool TVovoDedevApp::dispatchCommand(uint16_t command) {
+    switch (command) {
+    case cmAbout: showAboutBox(); return true;
+    case cmCheatCodes: showCheatCodes(); return true;
+    case cmRescanDrives: rescanDrives(); return true;
+    case cmExitZorbin: exitZorbin(); return true;
+    case cmEditorSettings: runEditorConfigDialog(deskTop, mainWindow); return true;
+    case cmZorbinSettings: runZorbinConfigDialog(deskTop, mainWindow); return true;
     // Their features are not built yet: the commands are taken and do
     // nothing.
     case cmPhoneBook:
@@ -116,10 +118,9 @@ void TVovoDedevApp::handleEvent(TEvent& event) {
     case cmRunNetworkGame:
     case cmRunDosShell:
     case cmNetworkSettings:
-    case cmModemSettings: break;
-    default: return;
+    case cmModemSettings: return true;
+    default: return false;
     }
-    clearEvent(event);
 }
 
 void TVovoDedevApp::idle() {

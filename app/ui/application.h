@@ -39,8 +39,12 @@ public:
     static tui::TMenuBar* initMenuBar(tui::TRect r);
     static tui::TStatusLine* initStatusLine(tui::TRect r);
 
-    // The framework's handling first, then the command dispatch.
+    // The framework's handling first (the menu bar and status line turn
+    // their keys into commands there), then dispatchCommand for a command.
     void handleEvent(tui::TEvent& event) override;
+    // The command dispatch. Returns true when the command is the
+    // application's (taken, even when its feature does nothing yet).
+    virtual bool dispatchCommand(uint16_t command);
     // The framework's idle work, the clock, the free-memory display, then
     // a waiting rescan request.
     void idle() override;
