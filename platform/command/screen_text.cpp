@@ -1,5 +1,6 @@
-// PC characters to UTF-8, through the keyboard layer's table read backwards
-// (one table of the character set in the project, not two).
+// PC characters to UTF-8. The upper half comes from the keyboard layer's
+// table read backwards (one table of it in the project, not two); the glyphs
+// of the control codes, which that table leaves to ASCII, are here.
 #include "platform/command/screen_text.h"
 
 #include <array>
@@ -39,6 +40,19 @@ void appendUtf8(std::string& out, uint32_t codePoint) {
     }
 }
 
+// The PC glyphs of 00h-1Fh.
+constexpr uint16_t controlGlyphs[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+constexpr uint16_t deleteGlyph = 0x2302;
+
+// The control codes the BIOS teletype acts on rather than shows.
+bool isActedOn(unsigned char byte) {
+    return byte == 0x07 || byte == 0x08 || byte == 0x09 || byte == 0x0A || byte == 0x0D;
+}
+
 }  // namespace
 
 std::string toScreenText(std::string_view text) {
@@ -46,7 +60,11 @@ std::string toScreenText(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
+        if (byte < 0x20 && !isActedOn(byte)) {
+            appendUtf8(out, controlGlyphs[byte]);
+        } else if (byte == 0x7F) {
+            appendUtf8(out, deleteGlyph);
+        } else if (byte < 0x80) {
             out += c;
         } else {
             appendUtf8(out, upperHalfCodePoints()[byte - 0x80]);

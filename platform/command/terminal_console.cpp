@@ -75,18 +75,9 @@ public:
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-    void write(std::string_view dosText) override {
-        std::string text = toScreenText(dosText);
-        size_t done = 0;
-        while (done < text.size()) {
-            ssize_t put = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return;
-            done += static_cast<size_t>(put);
-        }
-    }
+    void write(std::string_view dosText) override { writeRaw(toScreenText(dosText)); }
 
-    void clearScreen() override { write("\x1b[H\x1b[2J"); }
+    void clearScreen() override { writeRaw("\x1b[H\x1b[2J"); }
 
     int readTerminalKey() override {
         enterRawMode();
@@ -127,6 +118,17 @@ public:
     }
 
 private:
+    // Bytes for the terminal as they stand: the interpreter's own controls.
+    void writeRaw(const std::string& text) {
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t put = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return;
+            done += static_cast<size_t>(put);
+        }
+    }
+
     void enterRawMode() {
         if (!isTerminal_ || raw_) return;
         termios raw = savedMode;

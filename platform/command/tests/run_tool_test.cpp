@@ -101,6 +101,13 @@ TEST_F(CommandRunTool, InteractiveUntilExit) {
     EXPECT_EQ(result.out, "C:\\>echo hi\nhi\n\nC:\\>exit\n");
 }
 
+TEST_F(CommandRunTool, FileTextReachesTheTerminalAsPcGlyphs) {
+    machine.writeFile('C', "NOTE.TXT", "\x1b]0;title\x07\x1b[2Jw\x94rld\r\n");
+    testing::ChildResult result = run({"--cwd", "C:\\"}, "type NOTE.TXT\r");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "C:\\>type NOTE.TXT\n\xE2\x86\x90]0;title\x07\xE2\x86\x90[2Jw\xC3\xB6rld\r\n\nC:\\>\n");
+}
+
 TEST_F(CommandRunTool, CommandComOnThePathIsANestedInteractiveShell) {
     installCommandCom();
     machine.writeBatch('C', "ZORBIN/ZORB-IN.BAT", {"@echo off", "cls", "echo Type Exit to return", "command.com", "echo back"});
