@@ -114,13 +114,18 @@ TIWadMapList::TIWadMapList(const tui::TRect& bounds, tui::TScrollBar* aScrollBar
     : TGenListBox(bounds, aScrollBar) {}
 
 void TIWadMapList::handleEvent(tui::TEvent& event) {
-    const bool choosing = isChoosing(event);
+    if (!isChoosing(event)) {
+        // Broadcasts reach the list also from inside its own handling (the
+        // owner passes cmListItemSelected round): they leave warpPending be.
+        TGenListBox::handleEvent(event);
+        return;
+    }
     const bool byKey = event.what == tui::evKeyDown;
-    if (choosing) warpPending = 1;
+    warpPending = 1;
     TGenListBox::handleEvent(event);
     // Space moves the marker to the focused row now, even when the list did
     // not focus it again; a double click below the last row chooses nothing.
-    if (choosing && byKey && warpPending && range > 0) setWarp(focused);
+    if (byKey && warpPending && range > 0) setWarp(focused);
     warpPending = 0;
 }
 
