@@ -21,7 +21,8 @@ public:
     virtual void clearScreen() = 0;
     // Waits for one key from the terminal and answers its BIOS code
     // (character in the low byte; plain characters may come with scan code
-    // 0), or -1 when the terminal's input has ended.
+    // 0), or -1 when the terminal's input has ended. Ctrl+C during the wait
+    // is answered as the key Ctrl+C (character 03h).
     virtual int readTerminalKey() = 0;
     // True once for every interrupt (Ctrl+C) that arrived while no key was
     // being read, e.g. while a program ran; the flag is cleared by asking.
@@ -35,9 +36,10 @@ public:
 };
 
 // The console on standard input and output. On a terminal, input is read in
-// raw mode (no echo, no line editing by the host; Ctrl+C arrives as a key)
-// and the terminal's mode is restored when the console goes, on releaseTerminal
-// and on a fatal signal. A pipe or file on standard input is read as it is.
+// raw mode (no echo, no line editing by the host; Ctrl+C stays a signal, the
+// other signal keys are off) and the terminal's mode is restored when the
+// console goes, on releaseTerminal and on a fatal signal. A pipe or file on
+// standard input is read as it is. Shown text goes through toScreenText.
 // Also installs the Ctrl+C handler that feeds takeInterrupt.
 std::unique_ptr<Console> makeTerminalConsole();
 
