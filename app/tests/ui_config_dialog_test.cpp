@@ -141,6 +141,44 @@ TEST_F(ConfigDialogTest, AutoSearchFindsTheProgramInADrivesRoot) {
     EXPECT_STREQ(programs().game[0].Dir, "C:");
 }
 
+// A detail line on the screen that notes how many frames had been shown
+// each time the search set it.
+class DetailLineOnScreen : public TView, public CatalogueView {
+public:
+    explicit DetailLineOnScreen(HeadlessScreen& aScreen) : TView(TRect(0, 24, 80, 25)), screen(aScreen) {}
+    void draw() override {
+        TDrawBuffer b;
+        b.moveChar(0, ' ', 0x07, size.x);
+        b.moveStr(0, text.c_str(), 0x07);
+        writeLine(0, 0, size.x, 1, b);
+    }
+    void setPwadDetail(const char* aText, int16_t) override {
+        framesBefore.push_back(screen.frames());
+        text = aText;
+        drawView();
+    }
+    void showInformation(const char*) override {}
+    HeadlessScreen& screen;
+    std::string text;
+    std::vector<int> framesBefore;
+};
+
+TEST_F(ConfigDialogTest, EachProgressLineReachesTheScreenWhileTheWalkRuns) {
+    put('C', "A/B/C/DOOM.EXE");
+    auto* line = new DetailLineOnScreen(screen);
+    root.insert(line);
+    screen.start([this, line] { result = runZorbinConfigDialog(&root, line, &window, &pwadListStandIn); });
+    screen.runUntilIdle();
+    clickAutoSearch(0);
+    keys({kbEnter});
+    EXPECT_EQ(cells(0, 24, 20), std::string(20, ' '));  // emptied at the end
+    // The drive, four directories, then the two lines emptied (the second
+    // changes nothing on this one-line stand-in, so it shows no new frame).
+    ASSERT_EQ(line->framesBefore.size(), 7u);
+    for (size_t i = 1; i + 1 < line->framesBefore.size(); ++i)
+        EXPECT_GT(line->framesBefore[i], line->framesBefore[i - 1]) << "line " << i << " was not shown";
+}
+
 TEST_F(ConfigDialogTest, TheSecondButtonSearchesForDoomTwoOnTheTypedDrives) {
     put('C', "GAMES/DOOM.EXE");
     put('D', "GAMES/DOOM2/DOOM2.EXE");

@@ -9,15 +9,36 @@
 #include "catalogue/file_search.h"
 #include "platform/tui/msgbox.h"
 #include "platform/tui/program.h"
+#include "platform/tui/screen.h"
 
 using namespace tui;
+
+namespace {
+
+// Puts each progress line on the screen at once: the walk runs outside the
+// event loop, which would otherwise paint the screen only after it.
+class ShownAtOnce : public CatalogueView {
+public:
+    explicit ShownAtOnce(CatalogueView* aView) : view(aView) {}
+    void setPwadDetail(const char* text, int16_t line) override {
+        view->setPwadDetail(text, line);
+        TScreen::flush();
+    }
+    void showInformation(const char* text) override { view->showInformation(text); }
+
+private:
+    CatalogueView* view;
+};
+
+}  // namespace
 
 TDialogWithSearchButton::TDialogWithSearchButton(const TRect& bounds, const char* aTitle, CatalogueView* progress)
     : TDialog(bounds, aTitle), progressView(progress) {}
 
 bool TDialogWithSearchButton::searchForFile(const char* fileName) {
     if (fileName == nullptr) fileName = "";
-    TAutoSearch search(fileName, progressView, settings().RootDir);
+    ShownAtOnce shown(progressView);
+    TAutoSearch search(fileName, progressView != nullptr ? &shown : nullptr, settings().RootDir);
     foundDirectory[0] = '\0';
 
     // The drive dialog runs where this dialog runs (the desktop).

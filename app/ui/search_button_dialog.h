@@ -22,7 +22,8 @@ inline constexpr int foundDirectorySize = 94;
 class TDialogWithSearchButton : public tui::TDialog {
 public:
     // `progress` (not owned; may be nullptr) shows the drive and directory
-    // being walked on its two detail lines while a search runs.
+    // being walked on its two detail lines while a search runs; each line
+    // reaches the screen as it is set.
     TDialogWithSearchButton(const tui::TRect& bounds, const char* aTitle, CatalogueView* progress);
 
     // Asks for the drives to search with TDriveListDlg on SearchDrives (the
@@ -41,8 +42,7 @@ public:
 };
 
 // Turns every lower-case letter in the first `count` bytes of a settings
-// record into a capital (the record's leading text fields; NULs and the
-// bytes after them are left as they are).
+// record (its leading text fields) into a capital; other bytes stay.
 void upperCaseRecord(void* record, size_t count);
 
 // What a settings dialog tells when it has closed: `notify` (may be
