@@ -255,4 +255,11 @@ TEST_F(ConfigDialogTest, TheSearchUsesTheTypedProgramName) {
     EXPECT_EQ(field(dialog->doom1Exe), "ULTDOOM.EXE");
 }
 
+TEST_F(ConfigDialogTest, WithNowhereToRunItIsCancelledAndNothingChanges) {
+    GameProgramsRecord before = settings().programs;
+    EXPECT_EQ(runZorbinConfigDialog(nullptr, &progress, &window, &pwadListStandIn), cmCancel);  // no desktop here
+    EXPECT_EQ(std::memcmp(&before, &settings().programs, sizeof before), 0);
+    EXPECT_TRUE(window.heard.empty());
+}
+
 }  // namespace

@@ -168,4 +168,11 @@ TEST_F(EditorConfigDialogTest, AnEditorOnNoListedDriveIsReported) {
     EXPECT_EQ(dialog->editorDir->data, "C:\\DMAPEDIT");
 }
 
+TEST_F(EditorConfigDialogTest, WithNowhereToRunItGivesZeroAndNothingChanges) {
+    EditorRecord before = settings().editor;
+    EXPECT_EQ(runEditorConfigDialog(nullptr, &progress, &window, &pwadListStandIn), 0);  // no desktop here
+    EXPECT_EQ(std::memcmp(&before, &settings().editor, sizeof before), 0);
+    EXPECT_TRUE(window.heard.empty());
+}
+
 }  // namespace
