@@ -98,15 +98,23 @@ void formatMapRow(char* out, int outSize, const char* mapName, int32_t mapSize) 
                   static_cast<double>(mapSize) / 1000.0);
 }
 
+std::vector<std::string> mapRowsOf(const PwadEntry* pwad) {
+    std::vector<std::string> rows;
+    for (const PwadMapEntry* map = pwad ? pwad->maps : nullptr; map; map = map->next) {
+        char text[32];
+        formatMapRow(text, sizeof text, map->name, map->mapSize);
+        rows.emplace_back(text);
+    }
+    // The byte order of the list's sorted collection, equal texts kept in
+    // the order they came.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+    return rows;
+}
+
 void TPWadMapList::showMaps(const PwadEntry* pwad) {
     auto* rows = new tui::TStringCollection(mapRowsLimit, rowsDelta, true);
-    if (pwad) {
-        for (const PwadMapEntry* map = pwad->maps; map; map = map->next) {
-            char text[32];
-            formatMapRow(text, sizeof text, map->name, map->mapSize);
-            rows->insert(tui::newStr(text));
-        }
-    }
+    for (const std::string& text : mapRowsOf(pwad)) rows->insert(tui::newStr(text.c_str()));
     fillList(*this, rows);
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/tui/tui.h"
 
@@ -76,6 +78,9 @@ public:
 
 // The row text of a map of a PWAD ("E1M1   10.2k").
 void formatMapRow(char* out, int outSize, const char* mapName, int32_t mapSize);
+// The map rows of a PWAD in the order its map list shows them (by text;
+// equal texts in catalogue order). Empty for nullptr.
+std::vector<std::string> mapRowsOf(const PwadEntry* pwad);
 
 // The game's maps in map order: "%02d %-28s" with the number and the name,
 // or ">> %-28s" on the warp target. A double click or Space on a row makes

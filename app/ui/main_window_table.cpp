@@ -2,6 +2,8 @@
 // rows, loading and saving the table, and the rescan that invalidates it.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "app/startup.h"
@@ -27,13 +29,15 @@ void MainWindow::replaceMap(int16_t pwadRow, int16_t mapRow, int16_t iwadRow) {
     const int p = pwadRow == -1 ? pwadList->focused : pwadRow;
     const int m = mapRow == -1 ? pwadMapList->focused : mapRow;
     const int r = iwadRow == -1 ? iwadMapList->focused : iwadRow;
-    if (p < 0 || p >= pwadList->rowCount() || r < 0 || r >= iwadMapList->rowCount() || m < 0 ||
-        m >= pwadMapList->rowCount())
-        return;
+    if (p < 0 || p >= pwadList->rowCount() || r < 0 || r >= iwadMapList->rowCount() || m < 0) return;
+    // The map rows of PWAD p itself, whichever PWAD the map list shows now,
+    // so the entry and the row text always name the same map.
+    const std::vector<std::string> maps = mapRowsOf(pwadList->entryAt(p));
+    if (m >= static_cast<int>(maps.size())) return;
 
     // The lump name leads the map row: E1M1 for DOOM, MAP01 for DOOM II.
     char lump[6] = {};
-    std::snprintf(lump, sizeof lump, "%s", pwadMapList->rowText(m));
+    std::snprintf(lump, sizeof lump, "%s", maps[static_cast<size_t>(m)].c_str());
     lump[settings().choices.DoomMode == modeDoom2 ? 5 : 4] = '\0';
     char text[32];
     std::snprintf(text, sizeof text, "%-8s  %s", pwadList->rowText(p), lump);
