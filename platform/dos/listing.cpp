@@ -21,6 +21,7 @@ namespace {
 struct CacheSlot {
     std::shared_ptr<const Listing> listing;
     struct timespec modified {};
+    struct timespec changed {};  // status change: moves even when a tool puts the old mtime back
     bool racy = false;
 };
 
@@ -139,7 +140,8 @@ int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& li
     CacheKey key{dirStat.st_dev, dirStat.st_ino};
     auto slot = cache.find(key);
     if (slot != cache.end() && !slot->second.racy &&
-        nanoseconds(slot->second.modified) == nanoseconds(dirStat.st_mtim)) {
+        nanoseconds(slot->second.modified) == nanoseconds(dirStat.st_mtim) &&
+        nanoseconds(slot->second.changed) == nanoseconds(dirStat.st_ctim)) {
         listing = slot->second.listing;
         return errNone;
     }
@@ -162,7 +164,8 @@ int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& li
     CacheSlot& stored = cache[key];
     stored.listing = fresh;
     stored.modified = dirStat.st_mtim;
-    stored.racy = isRacy(dirStat.st_mtim, listedAt);
+    stored.changed = dirStat.st_ctim;
+    stored.racy = isRacy(dirStat.st_ctim, listedAt);
     listing = fresh;
     return errNone;
 }

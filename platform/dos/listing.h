@@ -2,9 +2,11 @@
 // directory (symbolic links followed) with its 8.3 short name.
 //
 // Listings are cached by the host directory's device and inode and are
-// trusted while its modification time is unchanged. A listing read within
-// moments of the directory's last change is read again on next use, since
-// a second change in the same clock tick would not move the time stamp.
+// trusted while its modification and status-change times are unchanged
+// (the second also moves when a tool such as tar puts an old modification
+// time back). A listing read within moments of the directory's last change
+// is read again on next use, since a second change in the same clock tick
+// would not move the time stamps.
 #pragma once
 
 #include <sys/types.h>

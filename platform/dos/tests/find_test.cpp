@@ -207,6 +207,16 @@ TEST_F(FindTest, ANewFileIsSeenAtOnce) {
     EXPECT_EQ(dos::resolvePath("C:\\WADS\\FRESH.WAD", host), 0);
 }
 
+TEST_F(FindTest, AFileAddedBehindARestoredDirectoryTimeIsSeen) {
+    std::string dir = machine.hostPath('C', "WADS");
+    setHostTime(dir, localSeconds(1997, 7, 27));
+    EXPECT_EQ(namesOf(findAll("C:\\WADS\\LATE.WAD", 0)), std::vector<std::string>{});
+    // As an archiver does: a new entry, then the old time put back.
+    put("WADS/LATE.WAD", "x");
+    setHostTime(dir, localSeconds(1997, 7, 27));
+    EXPECT_EQ(namesOf(findAll("C:\\WADS\\LATE.WAD", 0)), std::vector<std::string>{"LATE.WAD"});
+}
+
 // Walks a drive the way a directory search does: files, then each listed
 // subdirectory that is not hidden. Returns every directory path visited.
 std::vector<std::string> walkTree(const std::string& start) {
