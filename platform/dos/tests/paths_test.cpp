@@ -50,6 +50,30 @@ TEST_F(PathsTest, FullPathAppliesCurrentDirectoriesAndDots) {
     }
 }
 
+TEST_F(PathsTest, OddPathsGiveSaneAnswers) {
+    struct Case {
+        std::string input;
+        int error;
+        const char* expected;
+    } cases[] = {
+        {"C:\\\\WADS\\\\", 0, "C:\\WADS"},
+        {std::string("C:\\WADS\0\\SECRET", 14), 0, "C:\\WADS"},  // a C string ends at its zero
+        {"\\\\server\\share", 0, "C:\\SERVER\\SHARE"},
+        {"C:\\\xC3\xA9t\xC3\xA9", 0, "C:\\\xC3\xA9T\xC3\xA9"},
+        {"::", dos::errInvalidDrive, ""},
+        {"1:\\X", dos::errInvalidDrive, ""},
+        {"C:\\" + std::string(200, 'A'), dos::errPathNotFound, ""},
+        {std::string(1, '\0'), dos::errPathNotFound, ""},
+    };
+    for (const Case& c : cases) {
+        std::string result;
+        EXPECT_EQ(dos::fullPath(c.input, result), c.error) << c.input;
+        if (c.error == 0) {
+            EXPECT_EQ(result, c.expected) << c.input;
+        }
+    }
+}
+
 TEST_F(PathsTest, ResolvesWithoutRegardToCase) {
     std::string host;
     ASSERT_EQ(dos::resolvePath("c:\\wads\\NEW\\eviter.WAD", host), 0);
