@@ -58,14 +58,17 @@ constexpr int maxPath = 80;
 // ---- The machine ---------------------------------------------------------
 
 // Makes the machine in host directory `machineDir` the current one for this
-// process (reads its MACHINE.CFG). Returns 0, or a DOS error number when the
+// process (reads its MACHINE.CFG; relative drive directories in it are
+// taken from `machineDir`). Returns 0, or a DOS error number when the
 // directory or its MACHINE.CFG cannot be read. Also resets the DOS current
-// drive and directory to the drive holding the host working directory.
+// drive and directory to the drive holding the host working directory
+// (drive C:, or the first mapped one, at its root when none holds it).
 int useMachine(const std::string& machineDir);
 
 // Makes the machine named by DOSMACHINE current, once; later calls return
-// the first result. Returns 0, or errPathNotFound when DOSMACHINE is unset
-// or names no machine.
+// the first result. A machine already installed by useMachine counts as
+// the environment's (0). Returns 0, or errPathNotFound when DOSMACHINE is
+// unset or names no machine.
 int useMachineFromEnvironment();
 
 // Host directory of the current machine; empty when there is none.
@@ -81,9 +84,11 @@ int fullPath(const std::string& dosPath, std::string& absolute);
 
 // Host path of an existing file or directory named by `dosPath`; each
 // component is matched without regard to case (an exact match wins) or by
-// its 8.3 alias. Returns 0, errFileNotFound (last component missing),
-// errPathNotFound (a directory on the way missing, or too long) or
-// errInvalidDrive.
+// its 8.3 alias. A name written exactly as DOS shows an entry (its 8.3 name
+// in upper case) always means that entry, so what a find listed opens the
+// same file even after a case twin appears. Returns 0, errFileNotFound
+// (last component missing), errPathNotFound (a directory on the way
+// missing, or too long) or errInvalidDrive.
 int resolvePath(const std::string& dosPath, std::string& hostPath);
 
 // As resolvePath, but the last component need not exist: gives the host
