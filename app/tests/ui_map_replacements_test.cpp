@@ -2,6 +2,8 @@
 // ZORBIN.INI, the warp target, and the rescan that invalidates it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "app/tests/ui_support.h"
@@ -287,6 +289,21 @@ TEST_F(ReplacementTest, RescanFindingNothingEmptiesTheLists) {
     screen.runUntilIdle();
     EXPECT_EQ(cells(2, 15, 15), "No PWADs found!");
     EXPECT_EQ(cells(2, 16, 39), "Refresh PWAD list using other drives...");
+}
+
+TEST_F(ReplacementTest, RescanThatCannotReplaceTheListWarnsAndKeepsTheOldOne) {
+    writeList(fivePwads());
+    drive.writeFile("WADS/NEWONE.WAD", wadfix::WadBuilder().map("E1M1").bytes());
+    ::chmod(drive.host("PWAD.LST").c_str(), 0444);
+    open();
+    startModal(window);
+    boxes.clear();
+    EXPECT_EQ(window->rescanDrives("C"), -1);
+    ::chmod(drive.host("PWAD.LST").c_str(), 0644);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].options & 0xFF, tui::mfWarning);
+    EXPECT_EQ(boxes[0].text, "PWAD.LST could not be written.\nBasicFileIO: Access denied");
+    EXPECT_EQ(window->pwadList->rowCount(), 5);
 }
 
 }  // namespace

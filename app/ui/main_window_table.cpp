@@ -118,6 +118,11 @@ int16_t MainWindow::rescanDrives(const char* drives) {
     // The stored rows meant the old lists.
     restoreAllMaps();
     pwadMapList->showMaps(selectedPwad());
-    if (found < 0 && listError[0] != '\0') tui::messageBox(listError, tui::mfWarning | tui::mfOKButton);
+    // A list that could not be made or written: the old one stays, and the
+    // user must hear why the new PWADs do not show.
+    if (listError[0] != '\0') {
+        const std::string text = std::string("PWAD.LST could not be written.\n") + listError;
+        tui::messageBox(text.c_str(), tui::mfWarning | tui::mfOKButton);
+    }
     return found;
 }
