@@ -59,13 +59,23 @@ TEST(CheatCodes, RowTextPadsTheCodeToFourteenColumns) {
 }
 
 struct InfoDialogTest : tui::testing::ControlsFixture {
+    TDialog* dialog = nullptr;  // a modal run leaves its dialog to the caller
+    void TearDown() override {
+        screen.stop();
+        if (dialog != nullptr) TObject::destroy(dialog);
+        ControlsFixture::TearDown();
+    }
+    void run(TDialog* aDialog) {
+        dialog = aDialog;
+        startModal(dialog);
+    }
     // Column of the dialog's left edge: both dialogs are centred.
     int left(int width) const { return (80 - width) / 2; }
 };
 
 TEST_F(InfoDialogTest, CheatCodeDialogLayoutForDoomII) {
     const auto codes = cheatCodesFor(modeDoom2);
-    startModal(makeCheatCodeDialog(modeDoom2));
+    run(makeCheatCodeDialog(modeDoom2));
     const TPoint title = screen.find("DOOM II Cheat Codes");
     ASSERT_GE(title.y, 0);
     const int top = title.y;
@@ -86,14 +96,14 @@ TEST_F(InfoDialogTest, CheatCodeDialogLayoutForDoomII) {
 }
 
 TEST_F(InfoDialogTest, CheatCodeDialogForDoom) {
-    startModal(makeCheatCodeDialog(modeDoom));
+    run(makeCheatCodeDialog(modeDoom));
     EXPECT_GE(screen.find("DOOM Cheat Codes").y, 0);
     EXPECT_LT(screen.find("DOOM II").y, 0);
     EXPECT_GE(screen.find("Warp to episode # map # (ie 1 2)").y, 0);
 }
 
 TEST_F(InfoDialogTest, AboutBoxShowsThirteenCentredLines) {
-    startModal(makeAboutBox());
+    run(makeAboutBox());
     const TPoint title = screen.find("About Zorbin");
     ASSERT_GE(title.y, 0);
     const int top = title.y;
