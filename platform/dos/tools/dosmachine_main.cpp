@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/tools/commands.h"
+#include "platform/command/run_tool.h"
 #include "platform/keyboard/keys_tool.h"
 
 namespace {
@@ -24,6 +25,9 @@ struct Command {
 };
 
 int runKeys(const Arguments& args) { return keyboard::runKeysTool(args); }
+// The command interpreter finds its machine itself, so that --machine may
+// also follow "run".
+int runInterpreter(const Arguments& args) { return runMachineTool(args); }
 
 const Command commands[] = {
     {"init", false, dosmachine::runInit,
@@ -47,6 +51,11 @@ const Command commands[] = {
     {"keys", true, runKeys,
      "keys push TEXT | keys show | keys clear\n"
      "      the machine's keyboard buffer"},
+    {"run", false, runInterpreter,
+     "run [--machine DIR] [--cwd DOSDIR] [--type TEXT] [--once]\n"
+     "      starts the machine: empties the keyboard buffer, types TEXT and Enter\n"
+     "      (at most 14 characters) and runs the command interpreter; --once ends\n"
+     "      it when no typed input is left and the last program has ended"},
 };
 
 void printUsage(std::FILE* out) {
@@ -86,6 +95,7 @@ int main(int argc, char** argv) {
         printUsage(stderr);
         return 2;
     }
+    if (!command->needsMachine && !machine.empty()) setenv("DOSMACHINE", machine.c_str(), 1);
     if (command->needsMachine) {
         if (machine.empty()) {
             const char* fromEnvironment = std::getenv("DOSMACHINE");
