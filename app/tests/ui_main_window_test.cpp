@@ -252,6 +252,22 @@ TEST_F(MainWindowTest, SavedFocusRowsComeBackAndHandEditedOnesAreIgnored) {
     EXPECT_EQ(window->iwadMapList->focused, 0);
 }
 
+TEST_F(MainWindowTest, HandEditedChoicesShowAsTheFirstItem) {
+    settings().choices.Skill = 9;
+    settings().choices.GamePlay = -2;
+    settings().choices.Episode = 3;
+    settings().choices.Monsters = 0x70;
+    settings().CurOppRating = 12;
+    openAndRun();
+    EXPECT_EQ(window->skillButtons->value, 0);
+    EXPECT_EQ(window->gamePlayButtons->value, 0);
+    EXPECT_EQ(window->episodeButtons->value, 0);
+    EXPECT_EQ(window->monsterBoxes->value, 0);
+    EXPECT_EQ(settings().choices.Skill, 0);
+    EXPECT_EQ(iwadRow(0).substr(0, 9), ">> Hangar");
+    EXPECT_EQ(cells(43, 20, 35), std::string(35, ' '));
+}
+
 TEST_F(MainWindowTest, ChoicesGoIntoTheSettingsAsTheyChange) {
     openAndRun();
     window->skillButtons->select();
