@@ -17,6 +17,7 @@
 #include "app/ui/commands.h"
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
 #include "tests/fixtures/wad_builder.h"
 
@@ -237,6 +238,41 @@ TEST_F(ApplicationTest, AltSIsTheDosShellNotTheRestoreButton) {
     keys({kbAltS});
     EXPECT_EQ(count(cmRunDosShell), 1);
     EXPECT_EQ(app->mainWindow->countReplacements(), 1);  // nothing restored
+}
+
+TEST_F(ApplicationTest, TypedMenuKeystrokesOpenTheSettingsDialogs) {
+    // After a missing program the run commands type Alt-C Z or Alt-E E into
+    // the keyboard buffer: the menu's hotkeys must lead to the settings.
+    writeIni("[Zorbin]\r\nUseZEM = False\r\n");
+    catalogueOf("WADS/TWO.WAD", {"E1M1"});
+    startApp();
+    keyboard::pushKeystroke(0, 0x2E);  // Alt-C
+    keyboard::pushKeystroke('Z', 0);
+    screen->runUntilIdle();
+    EXPECT_TRUE(shows("ZORBIN Settings"));
+    EXPECT_EQ(count(cmZorbinSettings), 1);
+    keys({kbEsc});
+    EXPECT_FALSE(shows("ZORBIN Settings"));
+
+    keyboard::pushKeystroke(0, 0x12);  // Alt-E
+    keyboard::pushKeystroke('E', 0);
+    screen->runUntilIdle();
+    EXPECT_TRUE(shows("Editor Settings"));
+    EXPECT_EQ(count(cmEditorSettings), 1);
+    keys({kbEsc});
+    EXPECT_FALSE(shows("Editor Settings"));
+}
+
+TEST_F(ApplicationTest, HandEditedRowsAndWarpTargetStartSafely) {
+    writeIni("[GameSettings]\r\nWarpTo = 77\r\nEpisode = 9\r\n[Zorbin]\r\nUseZEM = False\r\nPWadFocusItem = 999\r\n"
+             "PMapFocusItem = -4\r\nIMapFocusItem = 31\r\n[MapReplacements]\r\nMap01 = 40 2\r\nMap02 = x\r\n");
+    catalogueOf("WADS/TWO.WAD", {"E1M1"});
+    startApp();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(shows("PWAD.LST"));
+    EXPECT_EQ(app->mainWindow->countReplacements(), 0);
+    keys({kbAltX});
+    EXPECT_TRUE(screen->finished());
 }
 
 TEST_F(ApplicationTest, CheatCodesOfTheChosenGameChangeNoSetting) {

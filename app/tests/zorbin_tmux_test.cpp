@@ -26,6 +26,15 @@ void click(TmuxPane& pane, int x, int y) {
     pane.bytes("\x1b[<0;" + at + "m");
 }
 
+// Waits until the pane no longer shows `text`; false after the time is up.
+bool waitGone(TmuxPane& pane, const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+        if (pane.screen().find(text) == std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 std::vector<std::string> sectionsOf(const std::string& text) {
     std::vector<std::string> sections;
     size_t at = 0;
@@ -55,8 +64,9 @@ struct ZorbinTmuxTest : ::testing::Test {
 
     // The program as a person starts it: from its own directory C:\ZORBIN,
     // on the machine named by DOSMACHINE.
-    std::string command() const {
-        return "sh -c \"cd " + programDir + " && exec env DOSMACHINE=" + machine.machineDir() + " " + program + "\"";
+    std::string command(const std::string& arguments = "") const {
+        return "sh -c \"cd " + programDir + " && exec env DOSMACHINE=" + machine.machineDir() + " " + program +
+               arguments + "\"";
     }
     std::string ini() const { return dos::testing::TempMachine::readFile(programDir + "/ZORBIN.INI"); }
 };
@@ -86,6 +96,7 @@ TEST_F(ZorbinTmuxTest, SetupModeReplaceTwoMapsLeaveAndStartAgain) {
         pane.keys("Enter");
         // The rescan found the PWAD and shows its maps and directory.
         ASSERT_TRUE(pane.waitFor("C:\\WADS")) << pane.screen();
+        ASSERT_TRUE(waitGone(pane, "File Search")) << pane.screen();
         std::string screen = pane.screen();
         EXPECT_EQ(screen.find("File Search"), std::string::npos) << screen;
         EXPECT_NE(pane.row(3).find("TWO"), std::string::npos) << screen;
@@ -133,6 +144,27 @@ TEST_F(ZorbinTmuxTest, SetupModeReplaceTwoMapsLeaveAndStartAgain) {
         EXPECT_EQ(pane.exitCode(), 0);
     }
     EXPECT_EQ(sectionsOf(ini()), expected);
+}
+
+TEST_F(ZorbinTmuxTest, StartedByTheDriverWithTheBatchMethodConfigured) {
+    // The switch of the loading method is not offered yet: it counts as
+    // declined, so the driver method in use becomes the configured one.
+    ASSERT_TRUE(dos::testing::TempMachine::writeFile(programDir + "/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\n"));
+    TmuxPane pane(command(" ZEMLOAD"), "tmux-256color");
+    ASSERT_TRUE(pane.waitFor("No PWAD files were found")) << pane.screen();
+    EXPECT_EQ(pane.screen().find("Welcome to Zorbin!"), std::string::npos);
+    pane.keys("Enter");
+    // No list: one drive dialog, from the rescan request.
+    ASSERT_TRUE(pane.waitFor("File Search")) << pane.screen();
+    pane.keys("Escape");
+    ASSERT_TRUE(waitGone(pane, "File Search")) << pane.screen();
+    // Nothing asks again: the next idle moments leave the window alone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(pane.screen().find("File Search"), std::string::npos) << pane.screen();
+    pane.keys("M-x");
+    EXPECT_EQ(pane.exitCode(), 0);
+    EXPECT_NE(ini().find("UseZEM = True\r\n"), std::string::npos) << ini();
+    EXPECT_FALSE(std::filesystem::exists(programDir + "/ZEM.RSP"));
 }
 
 }  // namespace
