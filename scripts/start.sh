@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Sets everything up and starts Zorbin on a ready demo machine.
+# Sets everything up and starts Zorbin on a ready demo machine:
+# installs what is missing, builds, makes the demo machine once (./machine)
+# and starts it with the front end typed at its prompt.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
 scripts/install-deps.sh
 scripts/build.sh plain
-echo "Built programs in build/bin:"
-ls build/bin
+scripts/make-demo-machine.sh "$root/machine"
+export LANG=C.UTF-8
+exec build/bin/dosmachine run --machine "$root/machine" --cwd 'C:\ZORBIN' --type ZORBIN.EXE --once
