@@ -127,6 +127,20 @@ TEST_F(MainWindowTest, PwadDetailsUseTheDosDateAndTimeTexts) {
     EXPECT_EQ(shown(mapX, 0, 12), "E1M1   10.2k");
 }
 
+TEST_F(MainWindowTest, ABroadcastOnBehalfOfThePwadListRefreshesTheDetails) {
+    writeList({pwad("ALPHA", {{"E1M1", 10240}}, "D:")});
+    open();
+    window->setPwadDetail("PWADs Found: 1", CatalogueView::dirLine);
+    window->setPwadDetail("", CatalogueView::infoLine);
+    EXPECT_STREQ(window->pwadDirLine->text(), "PWADs Found: 1");
+    tui::message(window, tui::evBroadcast, cmControlChanged, window->pwadList);
+    EXPECT_STREQ(window->pwadDirLine->text(), "D:");
+    EXPECT_STREQ(window->pwadInfoLine->text(), "   1.0k  05-Jan-95  3:04pm");
+    // A detail longer than the line's buffer is cut, never overruns it.
+    window->setPwadDetail(std::string(300, 'x').c_str(), CatalogueView::dirLine);
+    EXPECT_EQ(std::string(window->pwadDirLine->text()), std::string(pwadDetailSize - 1, 'x'));
+}
+
 TEST_F(MainWindowTest, NoMonstersRulesOutTheOtherTwo) {
     openAndRun();
     window->monsterBoxes->select();
