@@ -144,6 +144,20 @@ TEST_F(ApplicationTest, MenuBarClockAndStatusLine) {
     EXPECT_NE(bottom.find("Select a PWAD to view the map(s) it contains"), std::string::npos) << bottom;
 }
 
+TEST_F(ApplicationTest, ClockAndFreeMemoryFollowTheScreenSize) {
+    catalogueOf("WADS/TWO.WAD", {"E1M1"});
+    writeIni("[Zorbin]\r\nUseZEM = False\r\n");
+    startApp();
+    screen->resizeTo(100, 30);
+    keys({kbRight});  // the application takes the new size at its next event
+    EXPECT_EQ(screen->rowText(0).substr(91 + 2, 1), ":") << screen->rowText(0);
+    EXPECT_EQ(screen->rowText(29).substr(98, 2), "mb") << screen->rowText(29);
+    screen->resizeTo(80, 25);
+    keys({kbLeft});
+    EXPECT_EQ(screen->rowText(0).substr(71 + 2, 1), ":") << screen->rowText(0);
+    EXPECT_EQ(screen->rowText(24).substr(78, 2), "mb") << screen->rowText(24);
+}
+
 struct MenuCase {
     uint16_t altKey;
     std::vector<std::string> items;  // as shown: title, blanks, shortcut

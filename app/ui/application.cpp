@@ -36,12 +36,14 @@ TVovoDedevApp::TVovoDedevApp()
     r.a.x = r.b.x - clockWidth;
     r.b.y = r.a.y + 1;
     clock = new TClockView(r);
+    clock->growMode = gfGrowLoX | gfGrowHiX;  // stays at the right end when the screen grows
     insert(clock);
 
     r = getExtent();
     r.a.x = r.b.x - heapWidth;
     r.a.y = r.b.y - 1;
     heap = new THeapView(r);
+    heap->growMode = gfGrowAll;  // stays in the bottom right corner
     insert(heap);
 
     loadSettingsFile();
