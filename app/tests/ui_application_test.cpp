@@ -202,6 +202,8 @@ TEST_F(ApplicationTest, HintsFollowTheMenuItems) {
         {{kbAltC}, "Configure modem settings for a modem game"},
         {{kbAltC, kbDown, kbDown}, "Configure ZORBIN settings"},
         {{kbAltH, kbDown}, "View the cheat codes for the current game"},
+        // F10 (the status line's key) opens the menu bar on its first menu.
+        {{kbF10, kbDown}, "Add, Replace and Remove opponents in your phonebook"},
     };
     for (const HintCase& c : cases) {
         for (uint16_t k : c.keys) screen->pushKey(k);
