@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/application.h"
+#include "loader/process_request.h"
 #include "platform/dos/dos.h"
 
 namespace {
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ZORBIN: %s lies outside every drive; no program directory.\n",
                      argc >= 1 ? argv[0] : "the program");
     }
+
+    // Under the driver method the exit step leaves the prepared run in ZEM.RSP.
+    setRequestFileWriter(writeProcessRequest);
 
     if (checkLoadingMethod(argc, argv, declineSwitch) == StartupOutcome::exitForSwitch) return exitNormal;
     if (setupMode != 0) {
