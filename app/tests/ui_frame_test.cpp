@@ -30,6 +30,7 @@ TEST(InfoLineHints, TextsByHelpContextAndRange) {
         {2016, "Choose how monsters will act in the game (or No Monsters at all)"},
         {2019, "Choose which game will be played"},
         {2021, "Restores the selected IWad Map to it's original contents"},
+        {2025, "Choose which episode will be played"},
         {2026, "Example: CDF   would search drives C:,D:, and F:"},
         {2032, "Specify to record or playback a demo"},
         {2045, "Move this pwad to the trashcan"},
@@ -43,8 +44,7 @@ TEST(InfoLineHints, TextsByHelpContextAndRange) {
         // Help contexts without a hint.
         {0, ""},
         {1989, ""},
-        {2023, ""},
-        {2024, ""},
+        {2027, ""},
         {2039, ""},
         {2149, ""},
         {2169, ""},

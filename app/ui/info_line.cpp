@@ -25,6 +25,9 @@ const HintRange hints[] = {
     {2020, 2020, "Replaces the selected IWad Map with the selected PWad Map"},
     {2021, 2021, "Restores the selected IWad Map to it's original contents"},
     {2022, 2022, "Restores all IWad Maps to their original contents"},
+    // The episode cluster had no hint of its own; the status line would go
+    // blank while it has the focus.
+    {2023, 2025, "Choose which episode will be played"},
     {2026, 2026, "Example: CDF   would search drives C:,D:, and F:"},
     {2030, 2030, "Enter the name of the demo to be played/recorded"},
     {2031, 2032, "Specify to record or playback a demo"},
