@@ -1,0 +1,293 @@
+#include "launch/combined_wad.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "app/settings.h"
+#include "app/ui/list_views.h"
+#include "app/ui/main_window.h"
+#include "catalogue/pwad_catalogue.h"
+#include "catalogue/wad_file_io.h"
+#include "fileio/basic_file_io.h"
+#include "platform/tui/tui.h"
+
+namespace {
+
+const char* const outputName = "ZORBIN.WAD";
+
+const char* const noMemoryMessage =
+    "Not enough memory for ZORB-IN.WAD directory structure.  See system requirements for ZORBIN.";
+const char* const cannotCreateMessage = "Can't create file ZORBIN.WAD.  Check that you have enough drive space.";
+const char* const writeErrorMessage = "Error writing ZORBIN.WAD.  Check that you have enough drive space.";
+const char* const pwadNotListedFormat = "Can't find file %s in pwad list.  Try Refreshing the pwad list.";
+const char* const mapNotListedFormat = "Can't find map %s in pwad map list.  Try Refreshing the pwad list.";
+const char* const cannotOpenFormat = "Can't open file %s.    Try Refreshing the pwad list.";
+const char* const badEntriesFormat = "Error reading map entries in %s.  File may be corrupt.";
+const char* const copyErrorFormat = "Error copying map item entries in %s.  File may be corrupt.";
+
+// Room the directory starts with: 6250 entries. It grows when a map has
+// more lumps than that (a lump kind may repeat any number of times).
+constexpr int32_t initialDirectoryBytes = 100000;
+constexpr int32_t entryBytes = WadFileIO::entrySize;
+constexpr int32_t headerBytes = WadFileIO::headerSize;
+
+void warn(const char* text) { tui::messageBox(text, tui::mfWarning | tui::mfOKButton); }
+
+void warnAbout(const char* format, const char* name) {
+    tui::messageBox(tui::mfWarning | tui::mfOKButton, format, name);
+}
+
+void putInt32(unsigned char* at, int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    at[0] = static_cast<unsigned char>(bits);
+    at[1] = static_cast<unsigned char>(bits >> 8);
+    at[2] = static_cast<unsigned char>(bits >> 16);
+    at[3] = static_cast<unsigned char>(bits >> 24);
+}
+
+// The output directory in memory, in file form, written once at the end.
+class OutputDirectory {
+public:
+    // False when the starting room cannot be had.
+    bool reserve() { return grow(initialDirectoryBytes); }
+
+    // Appends an entry; false when the directory cannot grow to hold it.
+    bool append(const char* name, int32_t offset, int32_t size) {
+        if (used + entryBytes > capacity) {
+            if (capacity > INT32_MAX / 2 || !grow(capacity * 2)) return false;
+        }
+        unsigned char* entry = bytes.get() + used;
+        putInt32(entry, offset);
+        putInt32(entry + 4, size);
+        // Eight characters fill the field without a terminator.
+        std::memset(entry + 8, 0, 8);
+        std::memcpy(entry + 8, name, strnlen(name, 8));
+        used += entryBytes;
+        return true;
+    }
+
+    int32_t entryCount() const { return used / entryBytes; }
+    int32_t byteCount() const { return used; }
+    const unsigned char* data() const { return bytes.get(); }
+
+private:
+    bool grow(int32_t newCapacity) {
+        std::unique_ptr<unsigned char[]> larger(new (std::nothrow) unsigned char[size_t(newCapacity)]);
+        if (!larger) return false;
+        if (used > 0) std::memcpy(larger.get(), bytes.get(), size_t(used));
+        bytes = std::move(larger);
+        capacity = newCapacity;
+        return true;
+    }
+
+    std::unique_ptr<unsigned char[]> bytes;
+    int32_t capacity = 0;
+    int32_t used = 0;
+};
+
+// Writes the 12-byte header; false on a short write.
+bool writeHeader(BasicFileIO& output, int32_t entries, int32_t directoryOffset) {
+    unsigned char header[headerBytes];
+    std::memcpy(header, "PWAD", 4);
+    putInt32(header + 4, entries);
+    putInt32(header + 8, directoryOffset);
+    return output.write(header, headerBytes) == headerBytes;
+}
+
+// The map name that leads a PWAD map row ("E1M7  10.2k" -> "E1M7").
+void mapNameOfRow(const char* row, char (&name)[mapNameMax + 1]) {
+    size_t length = 0;
+    while (row[length] != '\0' && row[length] != ' ' && length < mapNameMax) ++length;
+    std::memcpy(name, row, length);
+    name[length] = '\0';
+}
+
+// The focused rows of the main window's three lists, put back in the
+// order PWAD list, PWAD map list, IWAD map list: the PWAD list's change
+// refills the map list before its row is restored.
+class FocusKeeper {
+public:
+    explicit FocusKeeper(MainWindow& window)
+        : window(window),
+          pwadRow(window.pwadList->focused),
+          mapRow(window.pwadMapList->focused),
+          iwadRow(window.iwadMapList->focused) {}
+    ~FocusKeeper() {
+        restore(window.pwadList, pwadRow);
+        restore(window.pwadMapList, mapRow);
+        restore(window.iwadMapList, iwadRow);
+    }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    static void restore(TGenListBox* list, int row) {
+        if (row >= 0 && row < list->rowCount()) list->focusItem(row);
+    }
+
+    MainWindow& window;
+    int pwadRow;
+    int mapRow;
+    int iwadRow;
+};
+
+// One build: the source reader, the output and the directory.
+class CombinedWadBuilder {
+public:
+    explicit CombinedWadBuilder(MainWindow& window) : window(window), source("PWAD") {
+        source.collectLumps = 1;
+    }
+
+    bool build() {
+        if (!directory.reserve()) {
+            warn(noMemoryMessage);
+            return false;
+        }
+        if (!output.open(outputName, BasicFileIO::modeCreate)) {
+            warn(cannotCreateMessage);
+            return false;
+        }
+        if (!writeHeader(output, 0, 0)) {
+            warn(writeErrorMessage);
+            return false;
+        }
+        const Settings& s = settings();
+        const ReplacementTable& table = window.replacements();
+        const int16_t slots = window.currentMapCount();
+        for (int16_t slot = 0; slot < slots && slot < replacementCount; ++slot) {
+            const MapReplacement& choice = table[size_t(slot)];
+            if (!choice.replaced()) continue;
+            const std::string marker = combinedMarkerName(s.choices.DoomMode, s.choices.Episode, slot);
+            if (!copyMap(choice, slot, marker.c_str())) return false;
+        }
+        return finish();
+    }
+
+private:
+    // Steps of one replaced slot: find the PWAD and the map through the
+    // lists and the catalogue, then copy the map's lumps.
+    bool copyMap(const MapReplacement& choice, int16_t slot, const char* marker) {
+        char unknown[16];
+        if (choice.pwadRow < 0 || choice.pwadRow >= window.pwadList->rowCount()) {
+            // No name is known for a row that does not exist: its number.
+            std::snprintf(unknown, sizeof unknown, "#%d", choice.pwadRow + 1);
+            warnAbout(pwadNotListedFormat, unknown);
+            return false;
+        }
+        // The PWAD list's notification refills the map list with its maps.
+        window.pwadList->focusItem(choice.pwadRow);
+        if (choice.mapRow < 0 || choice.mapRow >= window.pwadMapList->rowCount()) {
+            std::snprintf(unknown, sizeof unknown, "#%d", choice.mapRow + 1);
+            warnAbout(mapNotListedFormat, unknown);
+            return false;
+        }
+        window.pwadMapList->focusItem(choice.mapRow);
+        if (slot < window.iwadMapList->rowCount()) window.iwadMapList->focusItem(slot);
+
+        const char* pwadName = window.pwadList->rowText(choice.pwadRow);
+        char mapName[mapNameMax + 1];
+        mapNameOfRow(window.pwadMapList->rowText(choice.mapRow), mapName);
+        PwadEntry* pwad = findPwad(pwadName);
+        if (pwad == nullptr) {
+            warnAbout(pwadNotListedFormat, pwadName);
+            return false;
+        }
+        const std::string path = pwadFullPath(*pwad);
+        const PwadMapEntry* listed = findMap(pwadName, mapName);
+        if (listed == nullptr) {
+            warnAbout(mapNotListedFormat, mapName);
+            return false;
+        }
+        window.setPwadDetail(listed->name, CatalogueView::dirLine);
+
+        if (!source.openWad(path.c_str(), BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) {
+            warnAbout(cannotOpenFormat, path.c_str());
+            return false;
+        }
+        const bool copied = copyLumps(listed->name, marker, path.c_str());
+        source.freeMaps();
+        source.close();
+        return copied;
+    }
+
+    bool copyLumps(const char* mapName, const char* marker, const char* path) {
+        const WadMap* map = source.scanMaps(settings().choices.DoomMode);
+        while (map != nullptr && std::strcmp(map->name, mapName) != 0) map = map->next;
+        if (map == nullptr || map->lumps == nullptr) {
+            warnAbout(badEntriesFormat, path);
+            return false;
+        }
+        if (!appendEntry(marker, 0)) return false;
+        for (const WadLump* lump = map->lumps; lump != nullptr; lump = lump->next) {
+            // A negative position or size comes from a damaged directory:
+            // nothing sensible can be copied or recorded for it.
+            if (lump->size < 0 || lump->filePosition < 0) {
+                warnAbout(copyErrorFormat, path);
+                return false;
+            }
+            const char* name = wadLumpNames[lump->kind];
+            if (!appendEntry(name, lump->size)) return false;
+            window.setPwadDetail(name, CatalogueView::infoLine);
+            if (source.seek(lump->filePosition, BasicFileIO::seekStart) != lump->filePosition ||
+                source.copyTo(output, lump->size, -1, -1) < lump->size) {
+                warnAbout(copyErrorFormat, path);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // An entry at the output's current position.
+    bool appendEntry(const char* name, int32_t size) {
+        const int32_t position = output.tell();
+        if (position < 0) {
+            warn(writeErrorMessage);
+            return false;
+        }
+        if (!directory.append(name, position, size)) {
+            warn(noMemoryMessage);
+            return false;
+        }
+        return true;
+    }
+
+    // The directory after the data, then the final header at the start.
+    bool finish() {
+        const int32_t directoryOffset = output.tell();
+        const bool written = directoryOffset >= 0 &&
+                             output.writeHuge(directory.data(), directory.byteCount()) == directory.byteCount() &&
+                             output.seek(0, BasicFileIO::seekStart) == 0 &&
+                             writeHeader(output, directory.entryCount(), directoryOffset);
+        if (!written) {
+            warn(writeErrorMessage);
+            return false;
+        }
+        output.close();
+        return true;
+    }
+
+    MainWindow& window;
+    WadFileIO source;
+    BasicFileIO output;
+    OutputDirectory directory;
+};
+
+}  // namespace
+
+std::string combinedMarkerName(int16_t doomMode, int16_t episode, int16_t slot) {
+    char name[16];
+    if (doomMode == modeDoom2)
+        std::snprintf(name, sizeof name, "MAP%02d", slot + 1);
+    else
+        std::snprintf(name, sizeof name, "E%dM%d", episode + 1, slot + 1);
+    return name;
+}
+
+int16_t buildCombinedWad(MainWindow& window) {
+    if (!window.pwadList || !window.pwadMapList || !window.iwadMapList) return 0;
+    FocusKeeper focus(window);
+    CombinedWadBuilder builder(window);
+    return builder.build() ? 1 : 0;
+}
