@@ -43,26 +43,23 @@ int16_t TDirSearch::search(const char* directory, const char* pattern) {
 
     onDirectory(dir.c_str());
 
-    // One listing serves both halves of the step: the files that match the
-    // pattern (what TFileSearch::search would hand out, in the same order)
-    // and the subdirectories. A directory listed with the directory
-    // attribute shows its ordinary files too, but never hidden or system
-    // ones, as a search with attribute 0 does; the pattern is matched by
-    // DOS's own rules. Listing once halves the work of the walk.
+    // Two snapshots, both taken before any handler runs: the files exactly
+    // as TFileSearch::search finds them, and the subdirectories alone, so
+    // that no other entry of the directory is looked at on the host.
+    // Hidden directories are the user's own business and stay out of every
+    // search (attribute mask without attrHidden); "." and ".." would walk
+    // in circles.
     bool patternFits = dir.size() + 1 + std::strlen(pattern) <= longestPath;
+    dos::FindData files;
+    int filesRc = patternFits ? dos::findFirst(dir + '\\' + pattern, 0, files) : dos::errNoMoreFiles;
     std::vector<std::string> subdirectories;
     dos::FindData found;
-    for (int rc = dos::findFirst(dir + "\\*.*", dos::attrDirectory, found); rc == 0;
+    for (int rc = dos::findFirst(dir + "\\*.*", dos::attrDirectory, dos::attrDirectory, found); rc == 0;
          rc = dos::findNext(found)) {
-        if (found.attrib & dos::attrDirectory) {
-            // "." and ".." would walk in circles; hidden directories are the
-            // user's own business and stay out of every search.
-            if (!(found.attrib & dos::attrHidden) && found.name[0] != '.')
-                subdirectories.emplace_back(found.name);
-            continue;
-        }
-        if (patternFits && dos::wildcardMatch(pattern, found.name) && onFile(dir.c_str(), found) == -1)
-            return -1;
+        if (!(found.attrib & dos::attrHidden) && found.name[0] != '.') subdirectories.emplace_back(found.name);
+    }
+    for (int rc = filesRc; rc == 0; rc = dos::findNext(files)) {
+        if (onFile(dir.c_str(), files) == -1) return -1;
     }
     for (const std::string& name : subdirectories) {
         std::string subdirectory = dir + '\\' + name;

@@ -38,8 +38,9 @@ public:
     // Slot 0. Walks the tree below `directory` (one trailing backslash is
     // removed first, so "C:\" becomes "C:"): onDirectory, then onFile for
     // the directory's files exactly as TFileSearch::search hands them out,
-    // then each subdirectory in turn. One DOS listing per directory serves
-    // both. Returns 0, or -1 when a handler asked to stop.
+    // then each subdirectory in turn. Only the matching files and the
+    // subdirectories are looked at on the host. Returns 0, or -1 when a
+    // handler asked to stop.
     int16_t search(const char* directory, const char* pattern) override;
     // Slot 2. Called for each directory before its files. Does nothing here.
     virtual void onDirectory(const char* directory);

@@ -61,7 +61,7 @@ int openDriveRoot(int drive, DirectoryView& view) {
     view = DirectoryView();
     view.drive = drive;
     view.hostPath = machineState().roots[drive];
-    if (listDirectory(view.hostPath, view.listing) != errNone) return errPathNotFound;
+    if (listDirectory(view.hostPath, view.listing, &view.hostStatus) != errNone) return errPathNotFound;
     view.chain.emplace_back(view.listing->device, view.listing->inode);
     return errNone;
 }
@@ -70,8 +70,10 @@ int enterDirectory(DirectoryView& view, const ListedEntry& entry) {
     if (!entry.isDirectory) return errPathNotFound;
     std::string hostPath = joinHostPath(view.hostPath, entry.hostName);
     std::shared_ptr<const Listing> listing;
-    if (listDirectory(hostPath, listing) != errNone) return errPathNotFound;
+    struct stat status {};
+    if (listDirectory(hostPath, listing, &status) != errNone) return errPathNotFound;
     view.hostPath = hostPath;
+    view.hostStatus = status;
     view.dosParts.push_back(entry.shortName);
     view.prefixLength += 1 + entry.shortName.size();
     view.chain.emplace_back(listing->device, listing->inode);
@@ -98,14 +100,16 @@ bool reuseWalk(const std::string& key, DirectoryView& view) {
     auto known = walks.find(key);
     if (known == walks.end()) return false;
     std::shared_ptr<const Listing> listing;
+    struct stat status {};
     const DirectoryView& walk = known->second;
-    if (listDirectory(walk.hostPath, listing) != errNone || listing->device != walk.chain.back().first ||
+    if (listDirectory(walk.hostPath, listing, &status) != errNone || listing->device != walk.chain.back().first ||
         listing->inode != walk.chain.back().second) {
         walks.erase(known);
         return false;
     }
     view = walk;
     view.listing = listing;
+    view.hostStatus = status;
     return true;
 }
 

@@ -5,6 +5,8 @@
 // path would be longer than DOS allows.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@ struct DirectoryView {
     std::vector<std::string> dosParts;  // short names from the root
     std::vector<std::pair<uint64_t, uint64_t>> chain;  // device and inode, root first
     std::shared_ptr<const Listing> listing;
+    struct stat hostStatus {};  // of hostPath, taken when the listing was checked
     size_t prefixLength = 2;  // of dosPrefix()
 
     // "C:" for the root, "C:\A\B" below it: the prefix of entry paths.

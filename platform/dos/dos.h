@@ -165,6 +165,10 @@ struct FindData {
 // subdirectories. Returns 0 with the first match, errNoMoreFiles (or
 // errFileNotFound / errPathNotFound / errInvalidDrive) otherwise.
 int findFirst(const std::string& pattern, uint8_t attrMask, FindData& data);
+// As findFirst, but only entries that have every attribute in
+// `requiredAttributes` are listed (attrDirectory: subdirectories alone,
+// "." and ".." among them). Entries left out are not looked at on the host.
+int findFirst(const std::string& pattern, uint8_t attrMask, uint8_t requiredAttributes, FindData& data);
 int findNext(FindData& data);
 
 // DOS wildcard match of an 8.3 name against a pattern, case-insensitive,

@@ -36,26 +36,36 @@ bool passesMask(uint8_t attributes, uint8_t mask) {
     return (filtering & ~mask) == 0;
 }
 
-// The record of one entry; `dirFd` is the open directory holding `name`
-// (or -1, then `name` is a full host path).
-bool makeRecord(int dirFd, const std::string& name, const std::string& hostName, const std::string& shortName,
-                Record& record) {
-    struct stat info {};
-    if (fstatat(dirFd < 0 ? AT_FDCWD : dirFd, name.c_str(), &info, 0) != 0) return false;
+// The record of an entry whose host status is `info`.
+Record makeRecord(const std::string& hostName, const std::string& shortName, const struct stat& info) {
+    Record record;
     record.attrib = attributesOf(hostName, info);
     packHostTime(info.st_mtime, record.time, record.date);
     record.size = S_ISDIR(info.st_mode) ? 0
                   : info.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu
                                                 : static_cast<uint32_t>(info.st_size);
     record.name = shortName;
-    return true;
+    return record;
 }
+
+bool hasAll(uint8_t attributes, uint8_t required) { return (attributes & required) == required; }
 
 // The host directory holding `path` ("/" for a directory in the root).
 std::string parentDirectory(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0) return std::string("/");
     return path.substr(0, slash);
+}
+
+// The status of the directory ".." stands for: the one `view` was reached
+// through. Looked up beside the open directory when that is the same
+// directory (no link on the way), else by its host path.
+bool parentStatus(const DirectoryView& view, int dirFd, struct stat& info) {
+    const auto& [device, inode] = view.chain[view.chain.size() - 2];
+    if (dirFd >= 0 && fstatat(dirFd, "..", &info, 0) == 0 && info.st_dev == device && info.st_ino == inode) {
+        return true;
+    }
+    return ::stat(parentDirectory(view.hostPath).c_str(), &info) == 0;
 }
 
 void fill(FindData& data) {
@@ -71,6 +81,10 @@ void fill(FindData& data) {
 }  // namespace
 
 int findFirst(const std::string& pattern, uint8_t attrMask, FindData& data) {
+    return findFirst(pattern, attrMask, 0, data);
+}
+
+int findFirst(const std::string& pattern, uint8_t attrMask, uint8_t requiredAttributes, FindData& data) {
     data = FindData();
     DosPath directory;
     std::string namePattern;
@@ -82,32 +96,46 @@ int findFirst(const std::string& pattern, uint8_t attrMask, FindData& data) {
     // A search for the volume label alone: these drives have none.
     if (attrMask == attrVolume || namePattern.empty()) return errNoMoreFiles;
 
-    auto snapshot = std::make_shared<FindData::Snapshot>();
-    // "." and ".." stand at the head of every subdirectory, as in DOS.
-    if (!directory.parts.empty() && (attrMask & attrDirectory)) {
-        const std::string parentHost = parentDirectory(view.hostPath);
-        for (const char* dots : {".", ".."}) {
-            Record record;
-            const std::string& host = dots[1] == '.' ? parentHost : view.hostPath;
-            if (wildcardMatchName(namePattern, dots) && makeRecord(-1, host, "", dots, record)) {
-                snapshot->records.push_back(record);
-            }
-        }
-    }
-    // Entries are looked at through the directory, not by full path each;
-    // the directory is closed again before findFirst returns.
-    int dirFd = ::open(view.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Which entries need a look at their status: the listing already tells
+    // directories and hidden names apart, so entries the mask or the
+    // required attributes exclude on that alone are never looked at.
+    std::vector<const ListedEntry*> wanted;
     for (const ListedEntry& entry : view.listing->entries) {
-        if (!wildcardMatchName(namePattern, entry.shortName) || !view.shows(entry)) continue;
+        if (!wildcardMatchName(namePattern, entry.shortName)) continue;
         uint8_t expected = entry.isDirectory ? attrDirectory : 0;
         if (entry.hostName[0] == '.') expected |= attrHidden;
-        if (!passesMask(expected, attrMask)) continue;
-        Record record;
-        const std::string name = dirFd < 0 ? joinHostPath(view.hostPath, entry.hostName) : entry.hostName;
-        if (!makeRecord(dirFd, name, entry.hostName, entry.shortName, record)) {
-            continue;  // gone since the listing was taken
+        if (!passesMask(expected, attrMask) || !hasAll(expected | attrReadOnly, requiredAttributes)) continue;
+        if (view.shows(entry)) wanted.push_back(&entry);
+    }
+    bool dots = !directory.parts.empty() && (attrMask & attrDirectory) &&
+                hasAll(attrDirectory | attrReadOnly, requiredAttributes);
+    bool dot = dots && wildcardMatchName(namePattern, ".");
+    bool dotDot = dots && wildcardMatchName(namePattern, "..");
+
+    // Entries are looked at through the directory, not by full path each;
+    // the directory is closed again before findFirst returns.
+    int dirFd = -1;
+    if (!wanted.empty() || dotDot) dirFd = ::open(view.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    auto snapshot = std::make_shared<FindData::Snapshot>();
+    snapshot->records.reserve(wanted.size() + 2);
+    // "." and ".." stand at the head of every subdirectory, as in DOS. The
+    // directory's own status was taken when its listing was checked.
+    struct stat info {};
+    if (dot && hasAll(attributesOf("", view.hostStatus), requiredAttributes)) {
+        snapshot->records.push_back(makeRecord("", ".", view.hostStatus));
+    }
+    if (dotDot && parentStatus(view, dirFd, info) && hasAll(attributesOf("", info), requiredAttributes)) {
+        snapshot->records.push_back(makeRecord("", "..", info));
+    }
+    for (const ListedEntry* entry : wanted) {
+        bool looked = dirFd >= 0 ? fstatat(dirFd, entry->hostName.c_str(), &info, 0) == 0
+                                 : ::stat(joinHostPath(view.hostPath, entry->hostName).c_str(), &info) == 0;
+        if (!looked) continue;  // gone since the listing was taken
+        Record record = makeRecord(entry->hostName, entry->shortName, info);
+        if (passesMask(record.attrib, attrMask) && hasAll(record.attrib, requiredAttributes)) {
+            snapshot->records.push_back(std::move(record));
         }
-        if (passesMask(record.attrib, attrMask)) snapshot->records.push_back(record);
     }
     if (dirFd >= 0) ::close(dirFd);
     if (snapshot->records.empty()) return errNoMoreFiles;

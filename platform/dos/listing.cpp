@@ -128,7 +128,7 @@ int Listing::find(const std::string& dosName, bool* exactShortName) const {
     return -1;
 }
 
-int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& listing) {
+int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& listing, struct stat* statusOut) {
     // The cache is checked with a stat; the directory is opened only when
     // it has to be read.
     struct stat dirStat {};
@@ -143,6 +143,7 @@ int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& li
         nanoseconds(slot->second.modified) == nanoseconds(dirStat.st_mtim) &&
         nanoseconds(slot->second.changed) == nanoseconds(dirStat.st_ctim)) {
         listing = slot->second.listing;
+        if (statusOut != nullptr) *statusOut = dirStat;
         return errNone;
     }
     struct timespec listedAt {};
@@ -167,6 +168,7 @@ int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& li
     stored.changed = dirStat.st_ctim;
     stored.racy = isRacy(dirStat.st_ctim, listedAt);
     listing = fresh;
+    if (statusOut != nullptr) *statusOut = dirStat;
     return errNone;
 }
 

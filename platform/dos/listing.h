@@ -9,6 +9,7 @@
 // would not move the time stamps.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -48,8 +49,11 @@ struct Listing {
 };
 
 // The listing of host directory `hostDir`. Returns 0, errPathNotFound when
-// it is no directory, or errAccessDenied when it cannot be read.
-int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& listing);
+// it is no directory, or errAccessDenied when it cannot be read. When
+// `dirStat` is given it receives the directory's status as taken for this
+// call (fresh, never from the cache).
+int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& listing,
+                  struct stat* dirStat = nullptr);
 
 // Drops cached listings (after the DOS view changed a directory itself, or
 // when another machine is installed).

@@ -104,6 +104,70 @@ TEST_F(FindTest, AttributeMaskFilters) {
     for (const Case& c : cases) EXPECT_EQ(namesOf(findAll(c.pattern, c.mask)), c.expected) << c.pattern << " " << int(c.mask);
 }
 
+std::vector<Found> findRequired(const std::string& pattern, uint8_t mask, uint8_t required) {
+    std::vector<Found> found;
+    dos::FindData data;
+    for (int result = dos::findFirst(pattern, mask, required, data); result == 0; result = dos::findNext(data)) {
+        found.push_back({data.name, data.attrib, data.size, data.date});
+    }
+    return found;
+}
+
+TEST_F(FindTest, RequiredAttributesLeaveOutEveryOtherEntry) {
+    ASSERT_EQ(chmod(machine.hostPath('C', "WADS/DOOM2.WAD").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(machine.hostPath('C', "WADS/sub").c_str(), 0555), 0);
+    struct Case {
+        const char* pattern;
+        uint8_t mask;
+        uint8_t required;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"C:\\WADS\\*.*", dos::attrDirectory, dos::attrDirectory, {".", "..", "SUB"}},
+        {"C:\\WADS\\*.*", dos::attrDirectory | dos::attrHidden, dos::attrDirectory, {".", "..", "HIDDEN~1", "SUB"}},
+        {"C:\\WADS\\*.*", dos::attrDirectory | dos::attrHidden, dos::attrDirectory | dos::attrHidden, {"HIDDEN~1"}},
+        {"C:\\WADS\\S*.*", dos::attrDirectory, dos::attrDirectory, {"SUB"}},
+        {"C:\\*.*", dos::attrDirectory, dos::attrDirectory, {"WADS"}},
+        {"C:\\WADS\\*.*", dos::attrDirectory, dos::attrReadOnly, {"DOOM2.WAD", "SUB"}},
+        {"C:\\WADS\\*.*", dos::attrDirectory, dos::attrArchive, {}},
+        {"C:\\WADS\\*.*", 0, dos::attrDirectory, {}},
+        {"C:\\WADS\\*.WAD", 0, 0, {"DOOM2.WAD", "EVITER~1.WAD", "MYMAP~1.WAD", "_VIT_~1.WAD"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(namesOf(findRequired(c.pattern, c.mask, c.required)), c.expected)
+            << c.pattern << " " << int(c.mask) << " " << int(c.required);
+    }
+    ASSERT_EQ(chmod(machine.hostPath('C', "WADS/sub").c_str(), 0755), 0);
+}
+
+TEST_F(FindTest, DotsCarryTheDatesOfTheDirectoryAndItsParent) {
+    ASSERT_TRUE(TempMachine::makeDirs(machine.hostPath('C', "WADS/sub/deeper")));
+    setHostTime(machine.hostPath('C', "WADS/sub/deeper"), localSeconds(2001, 2, 3));
+    setHostTime(machine.hostPath('C', "WADS/sub"), localSeconds(1999, 4, 5));
+    // Reached through a link, ".." is the directory the walk came through,
+    // not the link target's host parent.
+    ASSERT_EQ(symlink(machine.hostPath('C', "WADS/sub/deeper").c_str(), machine.hostPath('C', "LINKED").c_str()), 0);
+    setHostTime(machine.hostPath('C', ""), localSeconds(1995, 6, 7));
+    struct Case {
+        const char* pattern;
+        uint16_t dot;
+        uint16_t dotDot;
+    } cases[] = {
+        {"C:\\WADS\\SUB\\DEEPER\\*.*", dos::packDate(2001, 2, 3), dos::packDate(1999, 4, 5)},
+        {"C:\\LINKED\\*.*", dos::packDate(2001, 2, 3), dos::packDate(1995, 6, 7)},
+    };
+    for (const Case& c : cases) {
+        for (uint8_t required : {uint8_t(0), uint8_t(dos::attrDirectory)}) {
+            std::vector<Found> found = findRequired(c.pattern, dos::attrDirectory, required);
+            ASSERT_EQ(found.size(), 2u) << c.pattern;
+            EXPECT_EQ(found[0].name, ".");
+            EXPECT_EQ(found[0].date, c.dot) << c.pattern;
+            EXPECT_EQ(found[0].attrib, dos::attrDirectory);
+            EXPECT_EQ(found[1].name, "..");
+            EXPECT_EQ(found[1].date, c.dotDot) << c.pattern;
+        }
+    }
+}
+
 TEST_F(FindTest, RecordCarriesAttributesSizeAndDate) {
     ASSERT_EQ(chmod(machine.hostPath('C', "WADS/DOOM2.WAD").c_str(), 0444), 0);
     setHostTime(machine.hostPath('C', "WADS/DOOM2.WAD"), localSeconds(1994, 10, 10));
