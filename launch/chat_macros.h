@@ -9,6 +9,7 @@
 // with the text unchanged (an empty macro gives two quotes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@
 // nothing. Lines are split after each line feed; the last line may have
 // none. Lines of any length are copied whole.
 std::string rewriteChatMacros(std::string_view config, const char (&macros)[macroCount][macroSize]);
+
+// The offset of the first macro line of `config`: the length of the part
+// that rewriteChatMacros keeps (the whole text when there is none).
+size_t chatMacroStart(std::string_view config);
 
 // True when `line` begins with "chatmacro" compared without letter case.
 bool isChatMacroLine(std::string_view line);
