@@ -80,7 +80,9 @@ size_t chatMacroStart(std::string_view config) {
 std::string rewriteChatMacros(std::string_view config, const char (&macros)[macroCount][macroSize]) {
     const size_t kept = chatMacroStart(config);
     std::string out(config.substr(0, kept));
-    out.reserve(kept + macroCount * (macroSize + 16));
+    out.reserve(kept + 2 + macroCount * (macroSize + 16));
+    // A last kept line without its line end would swallow the first macro.
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
     for (int n = 0; n < macroCount; ++n) {
         // A macro field is zero-terminated within its size; never read past it.
         std::string_view text(macros[n], strnlen(macros[n], macroSize));

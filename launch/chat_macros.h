@@ -19,7 +19,8 @@
 // The configuration `config` with its macro lines replaced by `macros`, as
 // above. A function of its input alone: it reads no file and shows
 // nothing. Lines are split after each line feed; the last line may have
-// none. Lines of any length are copied whole.
+// none; when it is kept, a CR LF is put after it so that it stays a line
+// of its own. Lines of any length are copied whole.
 std::string rewriteChatMacros(std::string_view config, const char (&macros)[macroCount][macroSize]);
 
 // The offset of the first macro line of `config`: the length of the part
