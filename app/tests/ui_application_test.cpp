@@ -218,14 +218,15 @@ struct ShortcutCase {
     uint16_t command;
 };
 
+// The run commands and their dialogs are the game launch's; its tests
+// (launch/tests) check their shortcuts and what they do.
 TEST_F(ApplicationTest, ShortcutsGiveTheirCommandsAndLaterFeaturesDoNothing) {
     writeIni("[Zorbin]\r\nUseZEM = False\r\n");
     catalogueOf("WADS/TWO.WAD", {"E1M1", "E1M2"});
     startApp();
     const ShortcutCase cases[] = {
-        {kbF4, cmPhoneBook},      {kbDel, cmTrashPwad},       {kbAltA, cmEditMap},
-        {kbAltG, cmRunGame},      {kbAltD, cmRunDemo},        {kbAltM, cmRunModemGame},
-        {kbAltN, cmRunNetworkGame}, {kbAltS, cmRunDosShell},
+        {kbF4, cmPhoneBook},
+        {kbDel, cmTrashPwad},
     };
     const std::string before = screen->text();
     for (const ShortcutCase& c : cases) {
@@ -234,7 +235,7 @@ TEST_F(ApplicationTest, ShortcutsGiveTheirCommandsAndLaterFeaturesDoNothing) {
         EXPECT_EQ(count(c.command), 1) << c.command;
         EXPECT_EQ(screen->text(), before) << "command " << c.command << " changed the screen";
     }
-    for (uint16_t command : {cmPwadDescription, cmMoreGameOptions, cmNetworkSettings, cmModemSettings}) {
+    for (uint16_t command : {cmPwadDescription}) {
         post(command);
         EXPECT_EQ(screen->text(), before) << "command " << command << " changed the screen";
     }

@@ -13,6 +13,11 @@
 #include "app/ui/info_line.h"
 #include "app/ui/main_window.h"
 #include "fileio/ini_io.h"
+#include "launch/combined_wad.h"
+#include "launch/launch_batch.h"
+#include "launch/response_file.h"
+#include "launch/ui/game_options_dialog.h"
+#include "launch/ui/net_dialogs.h"
 
 using namespace tui;
 
@@ -107,22 +112,62 @@ bool TVovoDedevApp::dispatchCommand(uint16_t command) {
     case cmExitZorbin: exitZorbin(); return true;
     case cmEditorSettings: runEditorConfigDialog(deskTop, mainWindow); return true;
     case cmZorbinSettings: runZorbinConfigDialog(deskTop, mainWindow); return true;
+    case cmMoreGameOptions: runMoreGameOptionsDialog(deskTop); return true;
+    case cmRunGame: startGameRun(); return true;
+    case cmRunDemo:
+        if (runDemoDialog(deskTop) == cmCancel) return true;
+        // The game run that follows writes the demo lines and makes it a game.
+        pendingRun = runDemo;
+        postCommand(cmRunGame);
+        return true;
+    case cmRunModemGame:
+        if (runModemGameDialog(deskTop) != cmCancel) startMultiplayerRun(runModemGame);
+        return true;
+    case cmRunNetworkGame:
+        if (runNetworkGameDialog(deskTop) != cmCancel) startMultiplayerRun(runNetworkGame);
+        return true;
+    case cmNetworkSettings: runNetworkSettingsDialog(deskTop); return true;
+    case cmModemSettings: runModemSettingsDialog(deskTop); return true;
     // Their features are not built yet: the commands are taken and do
     // nothing.
     case cmPhoneBook:
     case cmTrashPwad:
     case cmPwadDescription:
     case cmEditMap:
-    case cmMoreGameOptions:
-    case cmRunGame:
-    case cmRunDemo:
-    case cmRunModemGame:
-    case cmRunNetworkGame:
-    case cmRunDosShell:
-    case cmNetworkSettings:
-    case cmModemSettings: return true;
+    case cmRunDosShell: return true;
     default: return false;
     }
+}
+
+bool TVovoDedevApp::prepareGameRun(const char* program, int16_t runKind) {
+    if (mainWindow == nullptr) return false;
+    // In this order: the combined WAD (only with replaced maps), the batch
+    // or the request, the response file. A failed step ends the preparation.
+    const int16_t mapsReplaced = mainWindow->countReplacements() > 0 ? 1 : 0;
+    if (mapsReplaced != 0 && buildCombinedWad(*mainWindow) == 0) return false;
+    if (writeLaunchBatch(program) == 0) return false;
+    return writeGameResponse(*mainWindow, runKind, mapsReplaced) != 0;
+}
+
+void TVovoDedevApp::startGameRun() {
+    const Settings& s = settings();
+    const int16_t game = s.choices.DoomMode == modeDoom2 ? 1 : 0;
+    // pendingRun is 4 when Run / Demo posted this command, 0 otherwise.
+    if (prepareGameRun(s.programs.game[game].Exe, pendingRun)) {
+        pendingRun = runGame;
+        postCommand(cmExitZorbin);
+    } else {
+        pendingRun = runNothing;
+    }
+}
+
+void TVovoDedevApp::startMultiplayerRun(int16_t runKind) {
+    const Settings& s = settings();
+    const int16_t game = s.choices.DoomMode == modeDoom2 ? 1 : 0;
+    const char* driver = runKind == runModemGame ? s.SerDriver[game] : s.NetDriver[game];
+    if (!prepareGameRun(driver, runKind)) return;
+    pendingRun = runKind;
+    postCommand(cmExitZorbin);
 }
 
 void TVovoDedevApp::idle() {

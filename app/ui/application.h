@@ -64,6 +64,20 @@ public:
     TClockView* clock = nullptr;
     THeapView* heap = nullptr;
 
+    // Run / Game: prepares a run of the current game's program with the
+    // response file of run kind pendingRun (0, or 4 after Run / Demo); on
+    // success pendingRun becomes 1 and the exit command is posted, on
+    // failure pendingRun becomes 0.
+    void startGameRun();
+    // Run / Modem Game (runKind 3) or Run / Network Game (2) after its
+    // dialog: prepares a run of the current game's serial or network driver;
+    // on success pendingRun becomes runKind and the exit command is posted,
+    // on failure nothing changes.
+    void startMultiplayerRun(int16_t runKind);
+
 private:
+    // Combined WAD when maps are replaced, launch batch or request, response
+    // file of `runKind`; true when all of them succeeded.
+    bool prepareGameRun(const char* program, int16_t runKind);
     void postCommand(uint16_t command);
 };
