@@ -107,6 +107,7 @@ int16_t TPwadSearch::onFile(const char* directory, const dos::FindData& file) {
 
     char path[dos::maxPath + 16];
     std::snprintf(path, sizeof path, "%s\\%s", directory, file.name);
+    wad->sizeHint = file.size > uint32_t(INT32_MAX) ? 0 : int32_t(file.size);
     if (!wad->openWad(path, BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) return 0;
     wad->close();
 

@@ -1,5 +1,6 @@
 #include "catalogue/wad_file_io.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -68,31 +69,57 @@ bool WadFileIO::reserveDirectory(int32_t bytes) {
     return true;
 }
 
+int32_t WadFileIO::readInto(unsigned char* target, int32_t count) {
+    int32_t total = 0;
+    while (total < count) {
+        int32_t chunk = count - total < INT16_MAX ? count - total : INT16_MAX;
+        int16_t got = read(target + total, static_cast<uint16_t>(chunk));
+        if (got == -1) return -1;
+        total += got;
+        if (got < chunk) break;
+    }
+    return total;
+}
+
 int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) {
     loadedEntries = 0;
     if (directory == nullptr) return 0;
     if (!open(path, mode, permission)) return 0;
 
-    // A file just opened stands at its start.
-    unsigned char raw[headerSize];
-    if (read(raw, headerSize) != headerSize) {
+    // A file just opened stands at its start. One the hint says fits the
+    // directory buffer is read whole at once: header and directory come
+    // with a single read. Otherwise the header alone is read.
+    int32_t headBytes = sizeHint > headerSize && sizeHint <= directoryCapacity ? sizeHint : headerSize;
+    int32_t headGot = readInto(directory, headBytes);
+    if (headGot < headerSize) {
         close();
         return 0;
     }
-    std::memcpy(header.identification, raw, 4);
-    header.lumpCount = readInt32(raw + 4);
-    header.directoryOffset = readInt32(raw + 8);
+    std::memcpy(header.identification, directory, 4);
+    header.lumpCount = readInt32(directory + 4);
+    header.directoryOffset = readInt32(directory + 8);
     if (std::memcmp(header.identification, expectedId, 4) != 0 || header.lumpCount < 0 ||
         header.directoryOffset < 0 || header.lumpCount > INT32_MAX / entrySize) {
         close();
         return 0;
     }
 
-    // The directory must lie inside the file. One that fits the buffer is
-    // simply read: a file that ends before the directory does gives a short
-    // read. A larger one is checked against the file's length first, so a
-    // damaged count never sizes a buffer the file cannot fill.
+    // The directory must lie inside the file. When the head read holds it,
+    // it only moves to the front of the buffer. One that fits the buffer is
+    // otherwise simply read: a file that ends before the directory does
+    // gives a short read. A larger one is checked against the file's length
+    // first, so a damaged count never sizes a buffer the file cannot fill.
     int32_t directoryBytes = header.lumpCount * entrySize;
+    if (directoryBytes == 0) return 1;
+    if (int64_t(header.directoryOffset) + directoryBytes <= headGot) {
+        std::memmove(directory, directory + header.directoryOffset, static_cast<size_t>(directoryBytes));
+        loadedEntries = header.lumpCount;
+        return 1;
+    }
+    if (headGot < headBytes) {  // the whole file was read: it ends before its directory does
+        close();
+        return 0;
+    }
     if (directoryBytes > directoryCapacity) {
         int32_t length = seek(0, seekEnd);
         if (int64_t(header.directoryOffset) + directoryBytes > length) {
@@ -105,12 +132,10 @@ int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) 
             return 0;
         }
     }
-    if (directoryBytes > 0) {
-        if (seek(header.directoryOffset, seekStart) != header.directoryOffset ||
-            readHuge(directory, directoryBytes) != directoryBytes) {
-            close();
-            return 0;
-        }
+    if (seek(header.directoryOffset, seekStart) != header.directoryOffset ||
+        readInto(directory, directoryBytes) != directoryBytes) {
+        close();
+        return 0;
     }
     loadedEntries = header.lumpCount;
     return 1;

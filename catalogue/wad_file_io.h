@@ -98,7 +98,8 @@ public:
     // Slot 10. "WadFileIO".
     const char* className() override;
     // Slot 11. Opens `path` with `mode`, reads and checks the header and
-    // reads the whole directory. A negative count or offset, or a directory
+    // reads the whole directory (the file position afterwards is not
+    // fixed). A negative count or offset, or a directory
     // that does not lie inside the file, is refused: nothing is read or
     // allocated past the file's end. Returns 1 with the file open and the
     // directory loaded, or 0 with the file closed and no directory loaded
@@ -130,10 +131,17 @@ public:
     } header;
     const char* expectedId;
     int16_t collectLumps = 0;  // set by the user: scanMaps records lumps
+    // Set by the user: the size the file is expected to have (a find
+    // record's), or 0. openWad reads a file that fits the directory buffer
+    // whole with one read; a wrong hint costs a second read, nothing else.
+    int32_t sizeHint = 0;
 
 private:
     // Makes room for `bytes` of directory; false when memory runs out.
     bool reserveDirectory(int32_t bytes);
+    // Reads up to `count` bytes into `target` straight from the file (no
+    // staging buffer); the bytes read, or -1 on a read error.
+    int32_t readInto(unsigned char* target, int32_t count);
 
     int32_t loadedEntries = 0;
 };

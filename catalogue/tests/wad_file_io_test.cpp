@@ -31,9 +31,19 @@ class WadFileIOTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(machine.ok()); }
 
+    // The size hint given to openWad for a file of `size` bytes: none, the
+    // right one, or one that a file changed since its find would leave.
+    enum class Hint { none, exact, smaller, larger };
+    static constexpr Hint allHints[] = {Hint::none, Hint::exact, Hint::smaller, Hint::larger};
+    void giveHint(size_t size) {
+        int32_t exact = static_cast<int32_t>(size);
+        wad.sizeHint = hint == Hint::exact ? exact : hint == Hint::smaller ? exact / 2 : hint == Hint::larger ? exact + 100 : 0;
+    }
+
     // Writes `bytes` as C:\TEST.WAD and scans it for `game`.
     std::vector<MapSummary> scan(const std::string& bytes, int16_t game) {
         machine.writeFile('C', "TEST.WAD", bytes);
+        giveHint(bytes.size());
         std::vector<MapSummary> found;
         if (!wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite))
             return {{"<refused>", 0}};
@@ -46,6 +56,7 @@ protected:
 
     bool opens(const std::string& bytes) {
         machine.writeFile('C', "TEST.WAD", bytes);
+        giveHint(bytes.size());
         int16_t ok = wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite);
         bool wasOpen = wad.handle != -1;
         if (wasOpen) wad.close();
@@ -55,6 +66,7 @@ protected:
 
     TestMachine machine;
     WadFileIO wad{"PWAD"};
+    Hint hint = Hint::none;
 };
 
 TEST_F(WadFileIOTest, MapsOfEachGame) {
@@ -172,17 +184,22 @@ TEST_F(WadFileIOTest, DamagedHeadersNeverReadOutsideTheFile) {
         {"directory running past the end", 11, 60},
         {"count whose byte size wraps 32 bits", 0x10000001, 52},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string bytes = good;
-        wadfix::putInt32(bytes, 4, c.count);
-        wadfix::putInt32(bytes, 8, c.offset);
-        EXPECT_FALSE(opens(bytes));
-        EXPECT_EQ(wad.entryCount(), 0);
-        EXPECT_EQ(wad.scanMaps(gameDoom), nullptr) << "a refused file leaves no directory";
+    for (Hint given : allHints) {
+        hint = given;
+        SCOPED_TRACE(int(given));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::string bytes = good;
+            wadfix::putInt32(bytes, 4, c.count);
+            wadfix::putInt32(bytes, 8, c.offset);
+            EXPECT_FALSE(opens(bytes));
+            EXPECT_EQ(wad.entryCount(), 0);
+            EXPECT_EQ(wad.scanMaps(gameDoom), nullptr) << "a refused file leaves no directory";
+        }
+        EXPECT_TRUE(opens(good));
+        EXPECT_EQ(wad.entryCount(), 11);
+        EXPECT_EQ(scan(good, gameDoom), (std::vector<MapSummary>{{"E1M1", 4 * 10}}));
     }
-    EXPECT_TRUE(opens(good));
-    EXPECT_EQ(wad.entryCount(), 11);
 }
 
 TEST_F(WadFileIOTest, RandomDamageIsRefusedOrReadWithinTheFile) {
@@ -190,6 +207,7 @@ TEST_F(WadFileIOTest, RandomDamageIsRefusedOrReadWithinTheFile) {
         WadBuilder().lump("PLAYPAL", 20).map("E1M1", 6).map("E1M2", 3).lump("ENDOOM", 8).bytes();
     std::mt19937 random(2024);
     for (int round = 0; round < 400; ++round) {
+        hint = allHints[round % 4];
         std::string bytes = good;
         // Damage a few bytes, mostly in the header and the directory.
         int damages = 1 + int(random() % 4);
@@ -200,6 +218,7 @@ TEST_F(WadFileIOTest, RandomDamageIsRefusedOrReadWithinTheFile) {
         if (random() % 8 == 0) bytes.resize(random() % bytes.size());
         SCOPED_TRACE(round);
         machine.writeFile('C', "TEST.WAD", bytes);
+        giveHint(bytes.size());
         wad.collectLumps = 1;
         if (wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) {
             wad.close();

@@ -167,12 +167,14 @@ int seek(int handle, int32_t offset, int origin, int32_t& newPosition) {
     if (slot == nullptr) return errInvalidHandle;
     int whence = origin == seekSet ? SEEK_SET : origin == seekCur ? SEEK_CUR : origin == seekEnd ? SEEK_END : -1;
     if (whence < 0) return errInvalidFunction;
-    off_t before = ::lseek(slot->fd, 0, SEEK_CUR);
+    // From the start, a 32-bit offset always lands where a 32-bit position
+    // can say. From here or from the end it may land beyond: then it is
+    // refused, and the file left where it was.
+    off_t before = whence == SEEK_END ? ::lseek(slot->fd, 0, SEEK_CUR) : 0;
     off_t position = ::lseek(slot->fd, offset, whence);
     if (position < 0) return errInvalidFunction;
     if (position > INT32_MAX) {
-        // Beyond what a 32-bit position can say: refused, and left where it was.
-        ::lseek(slot->fd, before, SEEK_SET);
+        ::lseek(slot->fd, whence == SEEK_CUR ? position - offset : before, SEEK_SET);
         return errInvalidFunction;
     }
     newPosition = static_cast<int32_t>(position);

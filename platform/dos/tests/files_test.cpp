@@ -1,6 +1,7 @@
 // Handles and file operations through the DOS view.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -48,6 +49,32 @@ TEST_F(FilesTest, CreateWriteSeekReadClose) {
     ASSERT_EQ(dos::create("C:\\ZORBIN.INI", handle), 0);
     ASSERT_EQ(dos::close(handle), 0);
     EXPECT_EQ(TempMachine::readFile(machine.hostPath('C', "ZORBIN.INI")), "");
+}
+
+TEST_F(FilesTest, ASeekBeyondA32BitPositionIsRefusedAndLeavesThePositionAlone) {
+    // A sparse file longer than a 32-bit position can say.
+    std::string host = machine.hostPath('C', "HUGE.DAT");
+    ASSERT_TRUE(TempMachine::writeFile(host, ""));
+    ASSERT_EQ(truncate(host.c_str(), 3000000000LL), 0);
+    int handle = -1;
+    ASSERT_EQ(dos::open("C:\\HUGE.DAT", dos::openRead, handle), 0);
+    int32_t position = -1;
+    ASSERT_EQ(dos::seek(handle, 2000000000, dos::seekSet, position), 0);
+    struct Case {
+        int32_t offset;
+        int origin;
+    } refused[] = {{200000000, dos::seekCur}, {0, dos::seekEnd}, {-100, dos::seekEnd}};
+    for (const Case& c : refused) {
+        EXPECT_EQ(dos::seek(handle, c.offset, c.origin, position), dos::errInvalidFunction) << c.offset;
+        ASSERT_EQ(dos::seek(handle, 0, dos::seekCur, position), 0);
+        EXPECT_EQ(position, 2000000000) << c.offset;
+    }
+    EXPECT_EQ(dos::seek(handle, -1, dos::seekSet, position), dos::errInvalidFunction);
+    ASSERT_EQ(dos::seek(handle, 0, dos::seekCur, position), 0);
+    EXPECT_EQ(position, 2000000000);
+    EXPECT_EQ(dos::seek(handle, 100, dos::seekCur, position), 0);
+    EXPECT_EQ(position, 2000000100);
+    dos::close(handle);
 }
 
 TEST_F(FilesTest, OverLongNamesAreCutToEightDotThreeBothWays) {
