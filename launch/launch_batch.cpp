@@ -36,6 +36,14 @@ void addDriveLine(BatchFileIO& batch, const char* directory) {
     if (directory[0] != '\0') batch.addLine("%c:", directory[0]);
 }
 
+// "cd %s" with the directory. A bare drive ("C:", a program in a root
+// directory) gets its backslash: "cd C:" would only show the drive's
+// current directory and leave the batch where it was.
+void addChangeDirectoryLine(BatchFileIO& batch, const char* directory) {
+    const bool bareDrive = directory[0] != '\0' && directory[1] == ':' && directory[2] == '\0';
+    batch.addLine(bareDrive ? "cd %s\\" : "cd %s", directory);
+}
+
 }  // namespace
 
 bool driverMethodActive() { return settings().UseZEM != 0 && startedByDriver != 0; }
@@ -43,14 +51,14 @@ bool driverMethodActive() { return settings().UseZEM != 0 && startedByDriver != 
 void addGameLines(BatchFileIO& batch, const char* gameDir, const char* program, const char* responsePath,
                   bool pause) {
     addDriveLine(batch, gameDir);
-    batch.addLine("cd %s", gameDir);
+    addChangeDirectoryLine(batch, gameDir);
     batch.addLine("%s @%s", program, responsePath);
     if (pause) batch.addLine("pause");
 }
 
 void addReturnLines(BatchFileIO& batch, const char* programDirectory) {
     addDriveLine(batch, programDirectory);
-    batch.addLine("cd %s", programDirectory);
+    addChangeDirectoryLine(batch, programDirectory);
     batch.addLine("MOLTrake");
 }
 

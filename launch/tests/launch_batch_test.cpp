@@ -84,6 +84,15 @@ TEST_F(LaunchBatchTest, DoomTwoRunsFromItsOwnDirectoryAndADriverByName) {
               "MOLTrake\r\n");
 }
 
+TEST_F(LaunchBatchTest, ARootDirectoryIsChangedToWithItsBackslash) {
+    // ZORBIN in C:\ gives programDir "C:"; "cd C:" would stay in the game's
+    // directory, where MOLTrake is not.
+    std::snprintf(programDir, sizeof programDir, "%s", "C:");
+    drive.writeFile("MOLTRAKE.EXE", "stub");
+    EXPECT_EQ(writeLaunchBatch("DOOM.EXE"), 1);
+    EXPECT_EQ(batch(), "@echo off\r\nC:\r\ncd C:\\DOOM\r\nDOOM.EXE @C:\\ZORBIN.RSP\r\nC:\r\ncd C:\\\r\nMOLTrake\r\n");
+}
+
 TEST_F(LaunchBatchTest, AMissingGameTypesTheConfigMenuKeys) {
     std::filesystem::remove(drive.host("DOOM/DOOM.EXE"));
     EXPECT_EQ(writeLaunchBatch("DOOM.EXE"), 0);
