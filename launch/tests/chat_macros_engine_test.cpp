@@ -52,6 +52,7 @@ TEST_F(ChatMacrosEngineTest, EngineKeepsTheMacrosWeWrote) {
     ASSERT_EQ(std::system(command.c_str()), 0) << dos::testing::TempMachine::readFile(dir + "/engine.log");
 
     const std::string written = drive.readFile("DOOM/DEFAULT.CFG");
+    EXPECT_NE(written.find("\"quote \" inside\""), std::string::npos) << written;
     for (int i = 0; i < macroCount; ++i) {
         if (i == 4) continue;
         EXPECT_NE(written.find("\"zorbin says " + std::to_string(i) + "\""), std::string::npos) << i << "\n" << written;
