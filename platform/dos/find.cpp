@@ -58,8 +58,8 @@ std::string parentDirectory(const std::string& path) {
 }
 
 // The status of the directory ".." stands for: the one `view` was reached
-// through. Looked up beside the open directory when that is the same
-// directory (no link on the way), else by its host path.
+// through. Looked up beside the open directory (`dirFd`, or -1) when that
+// is the same directory (no link on the way), else by its host path.
 bool parentStatus(const DirectoryView& view, int dirFd, struct stat& info) {
     const auto& [device, inode] = view.chain[view.chain.size() - 2];
     if (dirFd >= 0 && fstatat(dirFd, "..", &info, 0) == 0 && info.st_dev == device && info.st_ino == inode) {
@@ -113,9 +113,10 @@ int findFirst(const std::string& pattern, uint8_t attrMask, uint8_t requiredAttr
     bool dotDot = dots && wildcardMatchName(namePattern, "..");
 
     // Entries are looked at through the directory, not by full path each;
-    // the directory is closed again before findFirst returns.
+    // the directory is closed again before findFirst returns. For ".."
+    // alone, one look by path costs less than opening the directory.
     int dirFd = -1;
-    if (!wanted.empty() || dotDot) dirFd = ::open(view.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!wanted.empty()) dirFd = ::open(view.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
     auto snapshot = std::make_shared<FindData::Snapshot>();
     snapshot->records.reserve(wanted.size() + 2);

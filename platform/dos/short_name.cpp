@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <set>
+#include <string_view>
 
 #include "platform/dos/dos.h"
 
@@ -70,12 +71,11 @@ std::string makeAlias(const AliasParts& parts, int number) {
 
 // The blank-padded name and extension fields of an 8.3 name or pattern;
 // a "*" becomes "?" up to the end of its field.
-void splitFields(const std::string& text, char name[baseLength], char extension[extensionLength]) {
+void splitFields(std::string_view text, char name[baseLength], char extension[extensionLength]) {
     std::memset(name, ' ', baseLength);
     std::memset(extension, ' ', extensionLength);
-    size_t dot = text.find('.');
-    if (text == "." || text == "..") dot = std::string::npos;
-    auto fill = [](const std::string& part, char* field, size_t length) {
+    size_t dot = text == "." || text == ".." ? std::string_view::npos : text.find('.');
+    auto fill = [](std::string_view part, char* field, size_t length) {
         for (size_t i = 0; i < part.size() && i < length; ++i) {
             if (part[i] == '*') {
                 for (size_t j = i; j < length; ++j) field[j] = '?';
@@ -85,7 +85,7 @@ void splitFields(const std::string& text, char name[baseLength], char extension[
         }
     };
     fill(text.substr(0, dot), name, baseLength);
-    if (dot != std::string::npos) fill(text.substr(dot + 1), extension, extensionLength);
+    if (dot != std::string_view::npos) fill(text.substr(dot + 1), extension, extensionLength);
 }
 
 bool sameLetter(char a, char b) {
