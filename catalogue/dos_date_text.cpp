@@ -1,6 +1,5 @@
 #include "catalogue/dos_date_text.h"
 
-#include <cstdio>
 #include <cstring>
 
 const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -24,13 +23,29 @@ int readDigits(const char* text, int maxDigits, int& count) {
     return value;
 }
 
+// Two decimal digits of `value` (0 to 99) at `out`, the first one `lead`
+// when it would be a leading zero; returns the position after them. Texts
+// are built by hand: a rescan writes thousands of them.
+char* putTwoDigits(char* out, int value, char lead) {
+    *out++ = value >= 10 ? static_cast<char>('0' + value / 10) : lead;
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
 }  // namespace
 
 const char* formatDosDate(uint16_t date, char (&text)[dosDateTextSize]) {
     int day = date & 0x1F;
     int month = clampTo((date >> 5) & 0x0F, 1, 12);
-    int yearSince1900 = (date >> 9) + 80;
-    std::snprintf(text, sizeof text, "%02d-%s-%02d", day, monthNames[month - 1], yearSince1900);
+    int yearSince1900 = (date >> 9) + 80;  // 80 to 207
+    char* out = putTwoDigits(text, day, '0');
+    *out++ = '-';
+    std::memcpy(out, monthNames[month - 1], 3);
+    out += 3;
+    *out++ = '-';
+    if (yearSince1900 >= 100) *out++ = static_cast<char>('0' + yearSince1900 / 100);
+    out = putTwoDigits(out, yearSince1900 % 100, '0');
+    *out = '\0';
     return text;
 }
 
@@ -38,7 +53,12 @@ const char* formatDosTime(uint16_t time, char (&text)[dosTimeTextSize]) {
     int hour = clampTo(time >> 11, 0, 23);
     int minute = clampTo((time >> 5) & 0x3F, 0, 59);
     int clockHour = hour % 12 == 0 ? 12 : hour % 12;
-    std::snprintf(text, sizeof text, "%2d:%02d%s", clockHour, minute, hour < 12 ? "am" : "pm");
+    char* out = putTwoDigits(text, clockHour, ' ');
+    *out++ = ':';
+    out = putTwoDigits(out, minute, '0');
+    *out++ = hour < 12 ? 'a' : 'p';
+    *out++ = 'm';
+    *out = '\0';
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include "catalogue/pwad_list_format.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 #include "catalogue/dos_date_text.h"
@@ -52,6 +52,15 @@ bool copyName(Word word, char* name, size_t max) {
     return true;
 }
 
+// Decimal digits of `value`, with a "-" for a negative one. Lines are
+// built by hand: a rescan writes tens of thousands of them.
+void appendNumber(std::string& out, int64_t value) {
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    (void)error;  // 24 characters hold every 64-bit number
+    out.append(digits, end);
+}
+
 }  // namespace
 
 ListLineKind classifyListLine(const char* line) {
@@ -69,16 +78,22 @@ void appendPwadLine(std::string& out, const char* name, uint32_t fileSize, uint1
                     uint16_t time) {
     char dateText[dosDateTextSize];
     char timeText[dosTimeTextSize];
-    char line[64];
-    std::snprintf(line, sizeof line, "%s %lu %s %s\r\n", name, static_cast<unsigned long>(fileSize),
-                  formatDosDate(date, dateText), formatDosTime(time, timeText));
-    out += line;
+    out += name;
+    out += ' ';
+    appendNumber(out, fileSize);
+    out += ' ';
+    out += formatDosDate(date, dateText);
+    out += ' ';
+    out += formatDosTime(time, timeText);
+    out += "\r\n";
 }
 
 void appendMapLine(std::string& out, const char* mapName, int32_t mapSize) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%c%s %ld\r\n", '>', mapName, static_cast<long>(mapSize));
-    out += line;
+    out += '>';
+    out += mapName;
+    out += ' ';
+    appendNumber(out, mapSize);
+    out += "\r\n";
 }
 
 bool parsePwadLine(const char* line, PwadLine& out) {

@@ -106,7 +106,11 @@ int16_t TPwadSearch::onFile(const char* directory, const dos::FindData& file) {
         strcasecmp(file.name + nameLength - 4, ".WAD") != 0) return 0;
 
     char path[dos::maxPath + 16];
-    std::snprintf(path, sizeof path, "%s\\%s", directory, file.name);
+    size_t directoryLength = std::strlen(directory);
+    if (directoryLength + 1 + nameLength >= sizeof path) return 0;
+    std::memcpy(path, directory, directoryLength);
+    path[directoryLength] = '\\';
+    std::memcpy(path + directoryLength + 1, file.name, nameLength + 1);
     wad->sizeHint = file.size > uint32_t(INT32_MAX) ? 0 : int32_t(file.size);
     if (!wad->openWad(path, BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) return 0;
     wad->close();

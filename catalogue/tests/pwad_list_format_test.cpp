@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/dos/dos.h"
 
 namespace {
@@ -19,6 +21,19 @@ TEST(PwadListFormat, LinesAreWrittenInTheirExactForms) {
               ">E1M1 45678\r\n"
               "NEW 7 31-Dec-124 10:30am\r\n"
               ">MAP01 0\r\n");
+}
+
+TEST(PwadListFormat, NumbersAtTheEndsOfTheirRanges) {
+    std::string out;
+    appendPwadLine(out, "BIG", 4294967295u, dos::packDate(1980, 1, 1), dos::packTime(0, 0, 0));
+    appendMapLine(out, "E1M1", INT32_MAX);
+    appendMapLine(out, "E1M2", -1);  // a damaged WAD's sizes may add up past 31 bits
+    appendMapLine(out, "E1M3", INT32_MIN);
+    EXPECT_EQ(out,
+              "BIG 4294967295 01-Jan-80 12:00am\r\n"
+              ">E1M1 2147483647\r\n"
+              ">E1M2 -1\r\n"
+              ">E1M3 -2147483648\r\n");
 }
 
 TEST(PwadListFormat, LineKinds) {
