@@ -153,6 +153,7 @@ public:
             warn(writeErrorMessage);
             return false;
         }
+        outputPosition = headerBytes;
         const Settings& s = settings();
         const ReplacementTable& table = window.replacements();
         const int16_t slots = window.currentMapCount();
@@ -220,33 +221,41 @@ private:
             return false;
         }
         if (!appendEntry(marker, 0)) return false;
+        // Where the source stands: a lump that starts there needs no seek.
+        int32_t sourcePosition = -1;
         for (const WadLump* lump = map->lumps; lump != nullptr; lump = lump->next) {
-            // A negative position or size comes from a damaged directory:
-            // nothing sensible can be copied or recorded for it.
-            if (lump->size < 0 || lump->filePosition < 0) {
+            // A negative position or size, or a lump ending past 2 GB, comes
+            // from a damaged directory: nothing sensible can be copied.
+            if (lump->size < 0 || lump->filePosition < 0 || lump->size > INT32_MAX - lump->filePosition) {
                 warnAbout(copyErrorFormat, path);
+                return false;
+            }
+            // Offsets in the directory are 32-bit: the data must end below 2 GB.
+            if (lump->size > INT32_MAX - outputPosition) {
+                warn(writeErrorMessage);
                 return false;
             }
             const char* name = wadLumpNames[lump->kind];
             if (!appendEntry(name, lump->size)) return false;
             window.setPwadDetail(name, CatalogueView::infoLine);
-            if (source.seek(lump->filePosition, BasicFileIO::seekStart) != lump->filePosition ||
-                source.copyTo(output, lump->size, -1, -1) < lump->size) {
+            if (lump->filePosition != sourcePosition &&
+                source.seek(lump->filePosition, BasicFileIO::seekStart) != lump->filePosition) {
                 warnAbout(copyErrorFormat, path);
                 return false;
             }
+            if (source.copyTo(output, lump->size, -1, -1) < lump->size) {
+                warnAbout(copyErrorFormat, path);
+                return false;
+            }
+            outputPosition += lump->size;
+            sourcePosition = lump->filePosition + lump->size;
         }
         return true;
     }
 
     // An entry at the output's current position.
     bool appendEntry(const char* name, int32_t size) {
-        const int32_t position = output.tell();
-        if (position < 0) {
-            warn(writeErrorMessage);
-            return false;
-        }
-        if (!directory.append(name, position, size)) {
+        if (!directory.append(name, outputPosition, size)) {
             warn(noMemoryMessage);
             return false;
         }
@@ -255,9 +264,8 @@ private:
 
     // The directory after the data, then the final header at the start.
     bool finish() {
-        const int32_t directoryOffset = output.tell();
-        const bool written = directoryOffset >= 0 &&
-                             output.writeHuge(directory.data(), directory.byteCount()) == directory.byteCount() &&
+        const int32_t directoryOffset = outputPosition;
+        const bool written = output.writeHuge(directory.data(), directory.byteCount()) == directory.byteCount() &&
                              output.seek(0, BasicFileIO::seekStart) == 0 &&
                              writeHeader(output, directory.entryCount(), directoryOffset);
         if (!written) {
@@ -272,6 +280,8 @@ private:
     WadFileIO source;
     BasicFileIO output;
     OutputDirectory directory;
+    // The output's position: every byte written so far was counted.
+    int32_t outputPosition = 0;
 };
 
 }  // namespace
