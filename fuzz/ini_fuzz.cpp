@@ -120,6 +120,9 @@ bool hasOpenFaultLine(const std::string& text) {
             // A ";" before the name sends the name's search to the next line.
             size_t name = raw.find_first_not_of("[ \t", first);
             if (iniUnclosedHeaderOpen && name != std::string::npos && raw[name] == ';') return true;
+            // An over-long name ends every section search there.
+            if (iniUnclosedHeaderOpen && close != std::string::npos && name < close && close - name > 256)
+                return true;
             // What follows the "]" on its line is read as an entry too.
             size_t after = close == std::string::npos ? close : raw.find_first_not_of("] \t\r", close);
             if (iniLineWithoutEqualsOpen && after != std::string::npos && raw[after] != ';' &&

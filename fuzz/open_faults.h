@@ -22,7 +22,10 @@ inline constexpr bool faultsStayOpen = true;
 
 // IniIO: a section header without "]" on its line (or with a ";" before its
 // name, which sends the name's search to the next line) takes the "]" of a
-// later header as its own, and that later section can never be found again
+// later header as its own, and that later section can never be found again;
+// a header whose name is longer than 256 characters ends every section
+// search, so no section after it is found. A write into such a section
+// appends a new header that the next read does not reach either
 // (fileio/ini_scan.cpp, findSection). Input: ini/unclosed-header-hides-next-section.
 inline constexpr bool iniUnclosedHeaderOpen = faultsStayOpen;
 

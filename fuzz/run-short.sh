@@ -21,9 +21,16 @@ run_dir=${FUZZ_RUN_DIR:-$root/build-fuzz/fuzz-run}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(wad ini pwadlst zemrsp machinecfg command picture batch response)
 
-CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZORBIN_FUZZ=ON -DZORBIN_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_targets -j "$cores" >/dev/null
+# clang's warnings are not errors in this build: its output goes to a log,
+# shown when the build fails.
+build_log=build-fuzz-build.log
+if ! { CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DZORBIN_FUZZ=ON -DZORBIN_BENCH=OFF &&
+       cmake --build build-fuzz --target fuzz_targets -j "$cores"; } >"$build_log" 2>&1; then
+  tail -40 "$build_log" >&2
+  echo "the fuzz build failed (log: $build_log)" >&2
+  exit 1
+fi
 
 [ "${FUZZ_KEEP:-0}" = 1 ] || rm -rf "$run_dir"
 mkdir -p "$run_dir"
@@ -35,13 +42,14 @@ trap 'rm -rf "$machines"' EXIT
 run_target() {
   local name=$1 dir=$run_dir/$1
   mkdir -p "$dir/corpus" "$dir/artifacts" "$machines/$name"
+  local status=0
   # Output and exit code stay the fuzzer's own; UBSan findings stop it.
   ZORBIN_FUZZ_TMP=$machines/$name \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$root/build-fuzz/fuzz/${name}_fuzz" "$dir/corpus" "$root/fuzz/corpus/$name" \
       -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=8192 \
-      -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1
-  echo $? >"$dir/status"
+      -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1 || status=$?
+  echo "$status" >"$dir/status"
 }
 
 echo "== fuzzing ${#targets[@]} targets, ${seconds} s each, ${jobs} at once =="
