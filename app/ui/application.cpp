@@ -16,6 +16,7 @@
 #include "launch/combined_wad.h"
 #include "launch/launch_batch.h"
 #include "launch/response_file.h"
+#include "launch/ui/editor_run.h"
 #include "launch/ui/game_options_dialog.h"
 #include "launch/ui/net_dialogs.h"
 
@@ -128,13 +129,18 @@ bool TVovoDedevApp::dispatchCommand(uint16_t command) {
         return true;
     case cmNetworkSettings: runNetworkSettingsDialog(deskTop); return true;
     case cmModemSettings: runModemSettingsDialog(deskTop); return true;
+    case cmEditMap:
+        if (mainWindow == nullptr || runEditorDialog(deskTop, *mainWindow) == cmCancel) return true;
+        if (prepareEditorRun(*mainWindow) == 1) finishPreparedRun(runMapEditor);
+        return true;
+    case cmRunDosShell:
+        if (prepareShellRun() == 1) finishPreparedRun(runDosShell);
+        return true;
     // Their features are not built yet: the commands are taken and do
     // nothing.
     case cmPhoneBook:
     case cmTrashPwad:
-    case cmPwadDescription:
-    case cmEditMap:
-    case cmRunDosShell: return true;
+    case cmPwadDescription: return true;
     default: return false;
     }
 }
@@ -154,8 +160,7 @@ void TVovoDedevApp::startGameRun() {
     const int16_t game = s.choices.DoomMode == modeDoom2 ? 1 : 0;
     // pendingRun is 4 when Run / Demo posted this command, 0 otherwise.
     if (prepareGameRun(s.programs.game[game].Exe, pendingRun)) {
-        pendingRun = runGame;
-        postCommand(cmExitZorbin);
+        finishPreparedRun(runGame);
     } else {
         pendingRun = runNothing;
     }
@@ -165,7 +170,12 @@ void TVovoDedevApp::startMultiplayerRun(int16_t runKind) {
     const Settings& s = settings();
     const int16_t game = s.choices.DoomMode == modeDoom2 ? 1 : 0;
     const char* driver = runKind == runModemGame ? s.SerDriver[game] : s.NetDriver[game];
-    if (!prepareGameRun(driver, runKind)) return;
+    if (prepareGameRun(driver, runKind)) finishPreparedRun(runKind);
+}
+
+void TVovoDedevApp::finishPreparedRun(int16_t runKind) {
+    // The exit command saves the settings and ends the event loop; the exit
+    // step then hands the run over.
     pendingRun = runKind;
     postCommand(cmExitZorbin);
 }

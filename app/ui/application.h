@@ -79,5 +79,8 @@ private:
     // Combined WAD when maps are replaced, launch batch or request, response
     // file of `runKind`; true when all of them succeeded.
     bool prepareGameRun(const char* program, int16_t runKind);
+    // A run is ready on disk: pendingRun becomes runKind and the exit
+    // command is posted.
+    void finishPreparedRun(int16_t runKind);
     void postCommand(uint16_t command);
 };

@@ -2,8 +2,8 @@
 // what each leaves on disk, pendingRun, and whether the application closes.
 // Run / Game with and without replaced maps, a missing game, a failed
 // combined WAD, a response file that cannot be written, Run / Demo, the
-// modem and network games and their cancelled dialogs, and the driver
-// method.
+// modem and network games and their cancelled dialogs, the driver method,
+// the DOS shell and the map editor.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -258,6 +258,49 @@ TEST_F(RunDispatchTest, TheDriverMethodFillsTheRequestInsteadOfABatch) {
     EXPECT_STREQ(requestArgs, "@C:\\ZORBIN\\ZORBIN.RSP");
     EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
     EXPECT_EQ(file("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n");
+}
+
+TEST_F(RunDispatchTest, DosShellRunsANestedInterpreter) {
+    startApp();
+    keys({kbAltS});
+    EXPECT_EQ(count(cmRunDosShell), 1);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(pendingRun, runDosShell);
+    EXPECT_TRUE(screen->finished());
+    EXPECT_EQ(file("ZORB-IN.BAT"),
+              "@echo off\r\ncls\r\necho Type Exit to return to ZORBIN...\r\ncommand\r\nC:\r\ncd C:\\ZORBIN\r\n"
+              "MOLTrake\r\n");
+}
+
+TEST_F(RunDispatchTest, MapEditorOnTheSelectedPwad) {
+    drive.writeFile("DMAPEDIT/DMAPEDIT.EXE", "editor");
+    writeIni("[Zorbin]\r\nUseZEM = False\r\n[DoomEditor]\r\nDisableEdRunDlg = True\r\nPassFileName = True\r\n");
+    startApp();
+    keys({kbAltA});
+    EXPECT_EQ(count(cmEditMap), 1);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(pendingRun, runMapEditor);
+    EXPECT_TRUE(screen->finished());
+    EXPECT_EQ(file("ZORB-IN.BAT"),
+              "@echo off\r\nC:\r\ncd C:\\DMAPEDIT\r\n DMAPEDIT.EXE C:\\WADS\\TWO.WAD \r\nC:\r\ncd C:\\ZORBIN\r\n"
+              "MOLTrake\r\n");
+}
+
+TEST_F(RunDispatchTest, ACancelledOrFailedEditorRunKeepsTheApplication) {
+    startApp();
+    keys({kbAltA});
+    ASSERT_TRUE(shows("Run Map Editor")) << screen->text();
+    keys({kbEsc});
+    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_FALSE(screen->finished());
+    EXPECT_TRUE(messages.empty());
+    // OK without an editor program: its message, no run.
+    keys({kbAltA});
+    keys({kbEnter});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Can't find map editor: \nC:\\DMAPEDIT\\DMAPEDIT.EXE");
+    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_FALSE(screen->finished());
 }
 
 TEST_F(RunDispatchTest, SettingsDialogsOfTheRunsOpenFromTheConfigMenu) {
