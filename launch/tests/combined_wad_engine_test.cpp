@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -101,6 +102,7 @@ long listedSize(const std::string& listing, const std::string& name, size_t& fro
 struct CombinedWadEngineTest : uitest::UiFixture {
     MainWindow* window = nullptr;
     std::string work;  // host directory for the engine's files
+    char savedProgramDir[programDirSize] = {};
 
     void SetUp() override {
         UiFixture::SetUp();
@@ -113,9 +115,11 @@ struct CombinedWadEngineTest : uitest::UiFixture {
         std::filesystem::create_directories(work + "/home");
         drive.writeFile("ENGINE/extra.cfg", "show_endoom 0\nstartup_delay 0\n");
         // The front end runs from the root of C:.
+        std::memcpy(savedProgramDir, programDir, sizeof programDir);
         std::snprintf(programDir, sizeof programDir, "C:");
     }
     void TearDown() override {
+        std::memcpy(programDir, savedProgramDir, sizeof programDir);
         UiFixture::TearDown();
         if (window) tui::TObject::destroy(window);
     }
