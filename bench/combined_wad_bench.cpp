@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ namespace {
 struct Options {
     int maps = 32;
     int mapKilobytes = 1024;
-    int rounds = 5;
+    int rounds = 11;
 };
 
 constexpr int mapsPerPwad = 8;
@@ -177,30 +178,33 @@ int main(int argc, char** argv) {
         window->replaceMap(int16_t(pwadRow), int16_t(slot % mapsPerPwad), int16_t(slot));
     }
 
-    double best = 1e9;
-    double bestCat = 1e9;
-    double bestPlain = 1e9;
+    // The three copies, each timed at its best; the order turns every
+    // round, so none always follows another's writes.
     const std::string catOutput = base + "/cat.out";
+    struct Copy {
+        const char* name;
+        std::function<bool()> run;
+        double best = 1e9;
+    };
+    Copy copies[] = {
+        {"the build", [&] { return buildCombinedWad(*window) == 1 && warnings == 0; }},
+        {"cat", [&] { return runCat(pwadPaths, catOutput); }},
+        {"the plain copy", [&] { return plainCopy(pwadPaths, base + "/plain.out", 32000); }},
+    };
     for (int round = 0; round < options.rounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        if (buildCombinedWad(*window) != 1 || warnings > 0) {
-            std::fprintf(stderr, "combined_wad_bench: the build failed\n");
-            return 1;
+        for (int i = 0; i < 3; ++i) {
+            Copy& copy = copies[(round + i) % 3];
+            const auto start = std::chrono::steady_clock::now();
+            if (!copy.run()) {
+                std::fprintf(stderr, "combined_wad_bench: %s failed\n", copy.name);
+                return 1;
+            }
+            copy.best = std::min(copy.best, secondsSince(start));
         }
-        best = std::min(best, secondsSince(start));
-        start = std::chrono::steady_clock::now();
-        if (!runCat(pwadPaths, catOutput)) {
-            std::fprintf(stderr, "combined_wad_bench: cat failed\n");
-            return 1;
-        }
-        bestCat = std::min(bestCat, secondsSince(start));
-        start = std::chrono::steady_clock::now();
-        if (!plainCopy(pwadPaths, base + "/plain.out", 32000)) {
-            std::fprintf(stderr, "combined_wad_bench: the plain copy failed\n");
-            return 1;
-        }
-        bestPlain = std::min(bestPlain, secondsSince(start));
     }
+    const double best = copies[0].best;
+    const double bestCat = copies[1].best;
+    const double bestPlain = copies[2].best;
     std::error_code ignored;
     const auto built = fs::file_size(drive + "/ZORBIN.WAD", ignored);
     const auto copied = fs::file_size(catOutput, ignored);
