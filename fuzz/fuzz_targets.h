@@ -18,5 +18,6 @@ int commandTarget(const uint8_t* data, size_t size);
 int pictureTarget(const uint8_t* data, size_t size);
 int batchTarget(const uint8_t* data, size_t size);
 int responseTarget(const uint8_t* data, size_t size);
+int keysTarget(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -148,7 +148,13 @@ def response_seeds():
     put("response", "unclosed.rsp", '-config "C:\\DOOM\\DEFAULT.CFG\r\n-server -localsearch')
 
 
+def keys_seeds():
+    put("keys", "arrows.bin", b"\x1b[A\x1b[1;5B\x1bOP\x1b[[A\x1b[3~\x1bx\x1b")
+    put("keys", "mouse.bin", b"\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<32;13;5M\x1b[<64;1;1M\x1b[<3;0;0M")
+    put("keys", "typed.bin", "ab\u00e9\u2502\u00ff\U0001f600".encode("utf-32-le"))
+
+
 if __name__ == "__main__":
     for make in (wad_seeds, ini_seeds, pwadlst_seeds, zemrsp_seeds, machinecfg_seeds,
-                 command_seeds, picture_seeds, batch_seeds, response_seeds):
+                 command_seeds, picture_seeds, batch_seeds, response_seeds, keys_seeds):
         make()

@@ -53,4 +53,10 @@ inline constexpr bool requestDirectoryLimitOpen = faultsStayOpen;
 // Input: picture/counted-repeat-overflows-stack.
 inline constexpr bool pictureRepeatDepthOpen = faultsStayOpen;
 
+// Terminal keys: the number of an "ESC [ number ~" sequence is summed in an
+// int without a limit, so "ESC [ 22222222223 ~" overflows it: undefined
+// behaviour (platform/keyboard/terminal_keys.cpp, decodeCsi).
+// Input: keys/csi-number-overflows.
+inline constexpr bool keyNumberOverflowOpen = faultsStayOpen;
+
 }  // namespace fuzz

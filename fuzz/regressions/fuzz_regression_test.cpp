@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,15 @@ struct Target {
     int (*entry)(const uint8_t*, size_t);
 };
 
+// Test results name the target, not the bytes of the record.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 const Target targets[] = {
     {"wad", fuzz::wadTarget},         {"ini", fuzz::iniTarget},
     {"pwadlst", fuzz::pwadlstTarget}, {"zemrsp", fuzz::zemrspTarget},
     {"machinecfg", fuzz::machinecfgTarget}, {"command", fuzz::commandTarget},
     {"picture", fuzz::pictureTarget}, {"batch", fuzz::batchTarget},
-    {"response", fuzz::responseTarget},
+    {"response", fuzz::responseTarget}, {"keys", fuzz::keysTarget},
 };
 
 std::vector<fs::path> inputsOf(const std::string& kind, const std::string& target) {
