@@ -99,7 +99,7 @@ bool writeHeader(BasicFileIO& output, int32_t entries, int32_t directoryOffset) 
 // The map name that leads a PWAD map row ("E1M7  10.2k" -> "E1M7").
 void mapNameOfRow(const char* row, char (&name)[mapNameMax + 1]) {
     size_t length = 0;
-    while (row[length] != '\0' && row[length] != ' ' && length < mapNameMax) ++length;
+    while (row != nullptr && row[length] != '\0' && row[length] != ' ' && length < mapNameMax) ++length;
     std::memcpy(name, row, length);
     name[length] = '\0';
 }
