@@ -181,6 +181,23 @@ TEST_F(RunDispatchTest, AResponseFileThatCannotBeWrittenLeavesTheBatch) {
     EXPECT_EQ(file("ZORB-IN.BAT"), gameBatch);
 }
 
+TEST_F(RunDispatchTest, QuittingAfterAnAbandonedRunRemovesItsBatchAndWad) {
+    writeIni("[Zorbin]\r\nUseZEM = False\r\n[MapReplacements]\r\nMap01 = 0 0\r\n");
+    std::filesystem::create_directory(drive.host("ZORBIN.RSP"));
+    startApp();
+    keys({kbAltG});
+    ASSERT_TRUE(drive.exists("ZORB-IN.BAT"));
+    ASSERT_TRUE(drive.exists("ZORBIN.WAD"));
+    keys({kbAltX});
+    EXPECT_TRUE(screen->finished());
+    EXPECT_EQ(pendingRun, runNothing);
+    // The exit step with nothing pending: no keys typed, the run's files gone.
+    EXPECT_EQ(finishRun(), exitNormal);
+    EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
+    EXPECT_FALSE(drive.exists("ZORBIN.WAD"));
+    EXPECT_TRUE(keyboard::buffer().peekAll().empty());
+}
+
 TEST_F(RunDispatchTest, RunDemoPreparesAGameWithTheDemoLines) {
     startApp();
     keys({kbAltD});
