@@ -10,11 +10,13 @@
 
 namespace launchui {
 
-// Copies a zero-terminated text into a field of N bytes, cut to N-1.
+// Copies a zero-terminated text into a field of N bytes, cut to N-1, the
+// rest of the field zero-filled (records are compared byte for byte).
 template <size_t N>
 void copyText(char (&to)[N], const char* from) {
-    std::strncpy(to, from, N - 1);
-    to[N - 1] = '\0';
+    size_t length = strnlen(from, N - 1);
+    std::memcpy(to, from, length);
+    std::memset(to + length, 0, N - length);
 }
 
 // A centred dialog of the given size, or nullptr when it cannot be made.
