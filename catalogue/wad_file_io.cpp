@@ -1,5 +1,6 @@
 #include "catalogue/wad_file_io.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -11,14 +12,19 @@ const char* const wadLumpNames[wadLumpKindCount] = {
 
 namespace {
 
-// The ten four-character codes of the map lumps, packed as the first four
-// bytes of a name read as one 32-bit value; index + 1 is the lump kind.
-constexpr const char lumpCodes[] = "THINLINESIDEVERTSEGSSSECNODESECTREJEBLOC";
-constexpr int lumpCodeCount = 10;
-
 uint32_t firstFour(const char* bytes) {
     uint32_t value;
     std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// Four characters as firstFour reads them from memory.
+constexpr uint32_t code(const char (&text)[5]) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t byte = static_cast<unsigned char>(text[i]);
+        value |= std::endian::native == std::endian::little ? byte << (8 * i) : byte << (8 * (3 - i));
+    }
     return value;
 }
 
@@ -31,11 +37,20 @@ int32_t readInt32(const unsigned char* bytes) {
 }  // namespace
 
 int16_t wadLumpKind(const char* name8) {
-    uint32_t code = firstFour(name8);
-    for (int i = 0; i < lumpCodeCount; ++i) {
-        if (code == firstFour(lumpCodes + 4 * i)) return static_cast<int16_t>(i + 1);
+    // Every directory entry of a map passes here: one switch, not a search.
+    switch (firstFour(name8)) {
+        case code("THIN"): return lumpThings;
+        case code("LINE"): return lumpLinedefs;
+        case code("SIDE"): return lumpSidedefs;
+        case code("VERT"): return lumpVertexes;
+        case code("SEGS"): return lumpSegs;
+        case code("SSEC"): return lumpSsectors;
+        case code("NODE"): return lumpNodes;
+        case code("SECT"): return lumpSectors;
+        case code("REJE"): return lumpReject;
+        case code("BLOC"): return lumpBlockmap;
+        default: return lumpUserDef;
     }
-    return lumpUserDef;
 }
 
 WadMarker wadMarkerOf(const char* name8, int16_t game) {

@@ -5,7 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/dos/attributes.h"
 #include "platform/dos/directory_view.h"
@@ -74,7 +75,9 @@ void fill(FindData& data) {
     data.time = record.time;
     data.date = record.date;
     data.size = record.size;
-    std::snprintf(data.name, sizeof data.name, "%s", record.name.c_str());
+    size_t length = std::min(record.name.size(), sizeof data.name - 1);
+    std::memcpy(data.name, record.name.data(), length);
+    data.name[length] = '\0';
     ++data.next;
 }
 
