@@ -55,6 +55,15 @@ void forgetWalks();
 // errPathNotFound when one is missing or not a directory.
 int walkToDirectory(const DosPath& path, size_t count, DirectoryView& view);
 
+// What earlier walks say DOS path `path` names, from the listings held and
+// without any look at the host. True only when the directory holding it
+// was reached before by names exactly as DOS shows them and its last
+// component is such a name of a regular file (no link) shown there; then
+// `hostPath`, `entry` (in `listing`) and `listing` are set. The listing
+// may be out of date: the caller checks the host file itself.
+bool recallFile(const DosPath& path, std::string& hostPath, const ListedEntry*& entry,
+                std::shared_ptr<const Listing>& listing);
+
 // What a DOS path names: the directory holding it and its entry there, or
 // the drive root itself.
 struct ResolvedPath {

@@ -9,6 +9,8 @@
 #include <climits>
 
 #include "platform/dos/directory_view.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/listing.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_errors.h"
 #include "platform/dos/packed_time.h"
@@ -85,11 +87,44 @@ int openHost(const std::string& hostPath, int flags, int mode, OpenCheck check, 
     return errNone;
 }
 
+// Opens for reading a file that an earlier walk resolved, without walking
+// again: the host file is opened at once and kept only when it is still
+// the very file the listing showed (same device and inode, a regular file)
+// and its status has not changed since that listing was read. Then the
+// DOS name still stands for it, since short names stay with their files;
+// a file renamed, replaced, linked or written since has a newer status
+// change time. False (nothing open) when the path must be resolved afresh.
+bool openRecalled(const std::string& dosPath, int& handle) {
+    DosPath path;
+    if (parseDosPath(dosPath, path) != errNone) return false;
+    std::string hostPath;
+    const ListedEntry* entry = nullptr;
+    std::shared_ptr<const Listing> listing;
+    if (!recallFile(path, hostPath, entry, listing)) return false;
+    int slot = freeHandle();
+    if (slot < 0) return false;
+    int fd;
+    do {
+        fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_dev != entry->device ||
+        info.st_ino != entry->inode || !settledBefore(info.st_ctim, *listing)) {
+        ::close(fd);
+        return false;
+    }
+    handleTable()[slot] = HandleSlot{fd, openRead};
+    handle = slot;
+    return true;
+}
+
 }  // namespace
 
 int open(const std::string& dosPath, int mode, int& handle) {
     int flags = hostFlags(mode);
     if (flags < 0) return errInvalidFunction;
+    if (mode == openRead && openRecalled(dosPath, handle)) return errNone;
     ResolvedPath resolved;
     int error = resolveExisting(dosPath, resolved);
     if (error != errNone) return error;

@@ -161,6 +161,7 @@ int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& li
     key = CacheKey{dirStat.st_dev, dirStat.st_ino};
     std::shared_ptr<Listing> fresh = readListing(dirFd, dirStat);
     if (!fresh) return errAccessDenied;
+    fresh->listedAt = listedAt;
     if (cache.size() >= cacheLimit) cache.clear();
     CacheSlot& stored = cache[key];
     stored.listing = fresh;
@@ -170,6 +171,16 @@ int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& li
     listing = fresh;
     if (statusOut != nullptr) *statusOut = dirStat;
     return errNone;
+}
+
+std::shared_ptr<const Listing> heldListing(uint64_t device, uint64_t inode) {
+    auto slot = cache.find(CacheKey{device, inode});
+    if (slot == cache.end() || slot->second.racy) return nullptr;
+    return slot->second.listing;
+}
+
+bool settledBefore(const struct timespec& changed, const Listing& listing) {
+    return !isRacy(changed, listing.listedAt);
 }
 
 void forgetListing(const std::string& hostDir) {

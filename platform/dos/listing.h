@@ -32,6 +32,7 @@ struct ListedEntry {
 struct Listing {
     uint64_t device = 0;
     uint64_t inode = 0;
+    struct timespec listedAt {};  // when the host directory was read
     std::vector<ListedEntry> entries;  // sorted by short name
 
     // Index of the entry a DOS name stands for, -1 when none; names with
@@ -54,6 +55,16 @@ struct Listing {
 // call (fresh, never from the cache).
 int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& listing,
                   struct stat* dirStat = nullptr);
+
+// The listing of host directory (device, inode) as last read, without any
+// look at the host; null when none is held or it was read too close to a
+// change of the directory. For callers that check on the host what they
+// take from it.
+std::shared_ptr<const Listing> heldListing(uint64_t device, uint64_t inode);
+
+// True when status change time `changed` lies a full time-stamp step
+// before `listing` was read: whatever had that status then was seen by it.
+bool settledBefore(const struct timespec& changed, const Listing& listing);
 
 // Drops cached listings (after the DOS view changed a directory itself, or
 // when another machine is installed).

@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -75,6 +79,92 @@ TEST_F(FilesTest, ASeekBeyondA32BitPositionIsRefusedAndLeavesThePositionAlone) {
     EXPECT_EQ(dos::seek(handle, 100, dos::seekCur, position), 0);
     EXPECT_EQ(position, 2000000100);
     dos::close(handle);
+}
+
+// What reading a DOS path gives: its text, or the open's error.
+std::string readThrough(const std::string& dosPath) {
+    int handle = -1;
+    int error = dos::open(dosPath, dos::openRead, handle);
+    if (error != 0) return "error " + std::to_string(error);
+    std::string content;
+    char buffer[64];
+    uint32_t done = 0;
+    while (dos::read(handle, buffer, sizeof buffer, done) == 0 && done > 0) content.append(buffer, done);
+    dos::close(handle);
+    return content;
+}
+
+TEST_F(FilesTest, AnOpenAfterAChangeReadsWhatAFreshResolutionReads) {
+    struct Case {
+        const char* dir;
+        const char* dosName;
+        std::vector<std::pair<const char*, const char*>> files;  // host name, content
+        std::function<void(const std::string& dir)> change;
+        const char* expected;  // nullptr: whatever a fresh resolution gives
+    };
+    auto write = [](const std::string& path, const char* text) { ASSERT_TRUE(TempMachine::writeFile(path, text)); };
+    std::vector<Case> cases = {
+        {"SAME", "F.WAD", {{"F.WAD", "one"}}, [](const std::string&) {}, "one"},
+        {"OVER", "F.WAD", {{"F.WAD", "old"}},
+         [&](const std::string& dir) {
+             write(dir + "/NEW.TMP", "renamed over");
+             ASSERT_EQ(::rename((dir + "/NEW.TMP").c_str(), (dir + "/F.WAD").c_str()), 0);
+         },
+         "renamed over"},
+        {"AGAIN", "F.WAD", {{"F.WAD", "old"}},
+         [&](const std::string& dir) {
+             ASSERT_EQ(unlink((dir + "/F.WAD").c_str()), 0);
+             write(dir + "/F.WAD", "made again");
+         },
+         "made again"},
+        {"AGAINLNG", "LONGNA~1.WAD", {{"Long Name.wad", "old"}},
+         [&](const std::string& dir) {
+             ASSERT_EQ(unlink((dir + "/Long Name.wad").c_str()), 0);
+             write(dir + "/Long Name.wad", "made again");
+         },
+         nullptr},
+        {"REWRITE", "F.WAD", {{"F.WAD", "old"}}, [&](const std::string& dir) { write(dir + "/F.WAD", "rewritten"); },
+         "rewritten"},
+        {"GONE", "F.WAD", {{"F.WAD", "old"}},
+         [](const std::string& dir) { ASSERT_EQ(unlink((dir + "/F.WAD").c_str()), 0); }, nullptr},
+        {"SWAP", "LONGNA~1.WAD", {{"Long Name.wad", "long"}, {"Other Name.wad", "other"}},
+         [](const std::string& dir) {
+             ASSERT_EQ(::rename((dir + "/Long Name.wad").c_str(), (dir + "/swap").c_str()), 0);
+             ASSERT_EQ(::rename((dir + "/Other Name.wad").c_str(), (dir + "/Long Name.wad").c_str()), 0);
+             ASSERT_EQ(::rename((dir + "/swap").c_str(), (dir + "/Other Name.wad").c_str()), 0);
+         },
+         nullptr},
+        {"CASE", "F.WAD", {{"F.WAD", "upper"}},
+         [&](const std::string& dir) {
+             ASSERT_EQ(unlink((dir + "/F.WAD").c_str()), 0);
+             write(dir + "/f.wad", "lower");
+         },
+         nullptr},
+    };
+    auto dosPath = [](const Case& c) { return std::string("C:\\") + c.dir + "\\" + c.dosName; };
+    for (const Case& c : cases) {
+        for (const auto& [name, text] : c.files) write(machine.hostPath('C', std::string(c.dir) + "/" + name), text);
+    }
+    // Listings are trusted without a look only once the changes before
+    // them lie a time-stamp step back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (const Case& c : cases) {
+        dos::FindData found;
+        ASSERT_EQ(dos::findFirst(std::string("C:\\") + c.dir + "\\*.*", 0, found), 0) << c.dir;
+        EXPECT_EQ(readThrough(dosPath(c)), c.files.front().second) << c.dir;
+    }
+    std::vector<std::string> afterChange;
+    for (const Case& c : cases) {
+        c.change(machine.hostPath('C', c.dir));
+        afterChange.push_back(readThrough(dosPath(c)));
+    }
+    ASSERT_EQ(dos::useMachine(machine.machineDir()), 0);  // nothing remembered
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(afterChange[i], readThrough(dosPath(cases[i]))) << cases[i].dir;
+        if (cases[i].expected != nullptr) {
+            EXPECT_EQ(afterChange[i], cases[i].expected) << cases[i].dir;
+        }
+    }
 }
 
 TEST_F(FilesTest, OverLongNamesAreCutToEightDotThreeBothWays) {
