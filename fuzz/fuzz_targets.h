@@ -19,5 +19,6 @@ int pictureTarget(const uint8_t* data, size_t size);
 int batchTarget(const uint8_t* data, size_t size);
 int responseTarget(const uint8_t* data, size_t size);
 int keysTarget(const uint8_t* data, size_t size);
+int settingsTarget(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -148,6 +148,21 @@ def response_seeds():
     put("response", "unclosed.rsp", '-config "C:\\DOOM\\DEFAULT.CFG\r\n-server -localsearch')
 
 
+def settings_seeds():
+    put("settings", "zorbin.ini", open(os.path.join(HERE, "corpus", "ini", "zorbin.ini"), "rb").read())
+    put("settings", "full.ini",
+        "[GameSettings]\r\nSkill = 4\r\nGamePlay = 2\r\nMonsters = 0\r\nDoomMode = 0\r\n"
+        "Episode = 3\r\nDemoName = DEMO1\r\nDemoMode = 1\r\nLoadSavedGame = 5\r\n"
+        "DeathmatchTimer = 20\r\nTurbo = 150\r\nDevParam = Yes\r\n\r\n[PhoneBook]\r\n"
+        "CurOppName = Somebody With A Long Name Here\r\nCurOppPhone = 555-0123\r\nCurOppRating = 9\r\n\r\n"
+        "[ChatMacros]\r\nMacro00 = \r\nMacro09 = " + "m" * 60 + "\r\n\r\n[Zorbin]\r\n"
+        "SearchDrives = CDEFGHIJKLMNOPQRSTUVWXYZAB\r\nRootDir = {ROOT}\r\nPWadFocusItem = -5\r\n"
+        "Doom1Dir = C:\\" + "D" * 100 + "\r\nDoom1Exe = DOOM.EXE\r\nUseZEM = True\r\n\r\n"
+        "[NetWork]\r\nPort = DEFAULT\r\nPlayers = 7\r\n\r\n[Serial]\r\nComPort = 4\r\n"
+        "Baud = 32767\r\nIRQ =  7\r\nPortAddr = 3F8\r\n\r\n[DoomEditor]\r\n"
+        "EditorDir = C:\\EDIT\r\nPassFileName = 1\r\nDisableEdRunDlg = No\r\n")
+
+
 def keys_seeds():
     put("keys", "arrows.bin", b"\x1b[A\x1b[1;5B\x1bOP\x1b[[A\x1b[3~\x1bx\x1b")
     put("keys", "mouse.bin", b"\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<32;13;5M\x1b[<64;1;1M\x1b[<3;0;0M")
@@ -156,5 +171,6 @@ def keys_seeds():
 
 if __name__ == "__main__":
     for make in (wad_seeds, ini_seeds, pwadlst_seeds, zemrsp_seeds, machinecfg_seeds,
-                 command_seeds, picture_seeds, batch_seeds, response_seeds, keys_seeds):
+                 command_seeds, picture_seeds, batch_seeds, response_seeds, keys_seeds,
+                 settings_seeds):
         make()
