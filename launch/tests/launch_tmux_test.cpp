@@ -3,7 +3,8 @@
 // MOLTRAKE.EXE beside the program. Alt-G must leave ZORBIN.WAD (the chosen
 // map under the replaced slot's marker, its lumps byte for byte),
 // ZORBIN.RSP and ZORB-IN.BAT as the batch method wants them, and the
-// batch's name with CR LF waiting in the machine's keyboard buffer.
+// batch's name with CR LF waiting in the machine's keyboard buffer. Started
+// by the loader driver, it must write ZEM.RSP and end with 100 or 101.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,8 +74,12 @@ struct LaunchTmuxTest : ::testing::Test {
         keyboard::buffer().clear();
     }
 
-    std::string command() const {
-        return "sh -c \"cd " + programDir + " && exec env DOSMACHINE=" + machine.machineDir() + " " + program + "\"";
+    std::string command(const std::string& arguments = "") const {
+        return "sh -c \"cd " + programDir + " && exec env DOSMACHINE=" + machine.machineDir() + " " + program +
+               arguments + "\"";
+    }
+    void writeIni(const std::string& text) const {
+        ASSERT_TRUE(dos::testing::TempMachine::writeFile(programDir + "/ZORBIN.INI", text));
     }
     std::string read(const std::string& name) const {
         return dos::testing::TempMachine::readFile(programDir + "/" + name);
@@ -112,6 +117,29 @@ TEST_F(LaunchTmuxTest, AltGPreparesTheRunAndTypesTheBatchName) {
     }
     // The settings were saved on the way out.
     EXPECT_NE(read("ZORBIN.INI").find("Map01 = 0 1\r\n"), std::string::npos) << read("ZORBIN.INI");
+}
+
+// Started by the loader driver with the driver method configured: the run
+// is handed over in ZEM.RSP and the exit code, with no batch and no keys.
+TEST_F(LaunchTmuxTest, AltGUnderTheDriverMethodWritesTheRequest) {
+    const struct {
+        const char* pause;
+        int exitCode;
+    } cases[] = {{"False", 100}, {"True", 101}};
+    for (const auto& c : cases) {
+        writeIni(std::string("[Zorbin]\r\nUseZEM = True\r\nPauseScreen = ") + c.pause + "\r\n");
+        {
+            TmuxPane pane(command(" ZEMLOAD"), "tmux-256color");
+            ASSERT_TRUE(pane.waitFor(">> ")) << pane.screen();
+            pane.keys("M-g");
+            EXPECT_EQ(pane.exitCode(), c.exitCode) << pane.screen();
+        }
+        EXPECT_EQ(read("ZEM.RSP"), "C:\\DOOM\\\r\nDOOM.EXE\r\n@C:\\ZORBIN\\ZORBIN.RSP\r\n") << c.pause;
+        EXPECT_EQ(read("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n") << c.pause;
+        EXPECT_FALSE(std::filesystem::exists(programDir + "/ZORB-IN.BAT")) << c.pause;
+        EXPECT_TRUE(keyboard::buffer().peekAll().empty()) << c.pause;
+        std::filesystem::remove(programDir + "/ZEM.RSP");
+    }
 }
 
 }  // namespace
