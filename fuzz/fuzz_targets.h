@@ -20,5 +20,6 @@ int batchTarget(const uint8_t* data, size_t size);
 int responseTarget(const uint8_t* data, size_t size);
 int keysTarget(const uint8_t* data, size_t size);
 int settingsTarget(const uint8_t* data, size_t size);
+int chatmacrosTarget(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -163,6 +163,16 @@ def settings_seeds():
         "EditorDir = C:\\EDIT\r\nPassFileName = 1\r\nDisableEdRunDlg = No\r\n")
 
 
+def chatmacros_seeds():
+    fixture = os.path.join(HERE, "..", "launch", "tests", "fixtures", "DEFAULT.CFG")
+    if os.path.exists(fixture):
+        put("chatmacros", "default.cfg", open(fixture, "rb").read())
+    put("chatmacros", "macros-in-middle.cfg",
+        "mouse_sensitivity\t\t5\r\nCHATMACRO3\t\t\"old\"\r\nkey_right\t\t77\r\n"
+        "\0I'm ready\0\0\"quoted\"\0" + "x" * 50)
+    put("chatmacros", "no-line-end.cfg", "use_mouse 1")
+
+
 def keys_seeds():
     put("keys", "arrows.bin", b"\x1b[A\x1b[1;5B\x1bOP\x1b[[A\x1b[3~\x1bx\x1b")
     put("keys", "mouse.bin", b"\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<32;13;5M\x1b[<64;1;1M\x1b[<3;0;0M")
@@ -172,5 +182,5 @@ def keys_seeds():
 if __name__ == "__main__":
     for make in (wad_seeds, ini_seeds, pwadlst_seeds, zemrsp_seeds, machinecfg_seeds,
                  command_seeds, picture_seeds, batch_seeds, response_seeds, keys_seeds,
-                 settings_seeds):
+                 settings_seeds, chatmacros_seeds):
         make()

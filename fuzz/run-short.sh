@@ -19,7 +19,7 @@ cores=$(nproc)
 jobs=${FUZZ_JOBS:-$(( cores < 4 ? cores : 4 ))}
 run_dir=${FUZZ_RUN_DIR:-$root/build-fuzz/fuzz-run}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(wad ini pwadlst zemrsp machinecfg command picture batch response keys settings)
+[ ${#targets[@]} -gt 0 ] || targets=(wad ini pwadlst zemrsp machinecfg command picture batch response keys settings chatmacros)
 
 # clang's warnings are not errors in this build: its output goes to a log,
 # shown when the build fails.

@@ -37,7 +37,7 @@ const Target targets[] = {
     {"machinecfg", fuzz::machinecfgTarget}, {"command", fuzz::commandTarget},
     {"picture", fuzz::pictureTarget}, {"batch", fuzz::batchTarget},
     {"response", fuzz::responseTarget}, {"keys", fuzz::keysTarget},
-    {"settings", fuzz::settingsTarget},
+    {"settings", fuzz::settingsTarget},       {"chatmacros", fuzz::chatmacrosTarget},
 };
 
 std::vector<fs::path> inputsOf(const std::string& kind, const std::string& target) {
