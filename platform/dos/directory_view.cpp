@@ -92,7 +92,11 @@ constexpr size_t walkLimit = 8192;
 
 std::string walkKey(const DosPath& path, size_t count) {
     std::string key(1, static_cast<char>('A' + path.drive));
-    for (size_t i = 0; i < count; ++i) key += "\\" + path.parts[i];
+    key.reserve(static_cast<size_t>(maxPath));
+    for (size_t i = 0; i < count; ++i) {
+        key += '\\';
+        key += path.parts[i];
+    }
     return key;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/dos/dos_path.h"
 
+#include <string_view>
+
 #include "platform/dos/dos.h"
 #include "platform/dos/machine_state.h"
 
@@ -9,7 +11,7 @@ namespace {
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The drive a path names and the text after "X:".
-int splitDrive(const std::string& text, int& drive, std::string& rest) {
+int splitDrive(std::string_view text, int& drive, std::string_view& rest) {
     if (text.size() >= 2 && text[1] == ':') {
         char letter = text[0];
         if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
@@ -23,53 +25,66 @@ int splitDrive(const std::string& text, int& drive, std::string& rest) {
     return isMappedDrive(drive) ? errNone : errInvalidDrive;
 }
 
-void applyComponents(const std::string& rest, std::vector<std::string>& parts) {
+void applyComponents(std::string_view rest, std::vector<std::string>& parts) {
     size_t start = 0;
     while (start <= rest.size()) {
         size_t end = start;
         while (end < rest.size() && !isSeparator(rest[end])) ++end;
-        std::string part = rest.substr(start, end - start);
+        std::string_view part = rest.substr(start, end - start);
         start = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
             continue;
         }
-        parts.push_back(part);
+        parts.emplace_back(part);
     }
 }
 
-int parseDirectoryText(int drive, const std::string& rest, DosPath& path) {
+// Length of formatDosPath(drive, parts), without making it.
+size_t formattedLength(const std::vector<std::string>& parts) {
+    size_t length = 2;
+    for (const std::string& part : parts) length += 1 + part.size();
+    return parts.empty() ? 3 : length;
+}
+
+int parseDirectoryText(int drive, std::string_view rest, DosPath& path) {
     path.drive = drive;
     bool absolute = !rest.empty() && isSeparator(rest[0]);
-    path.parts = absolute ? std::vector<std::string>() : machineState().currentDirs[drive];
+    if (absolute) {
+        path.parts.clear();
+    } else {
+        path.parts = machineState().currentDirs[drive];
+    }
     applyComponents(rest, path.parts);
-    if (formatDosPath(drive, path.parts).size() > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
+    if (formattedLength(path.parts) > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
     return errNone;
 }
 
 // C strings end at the first zero byte; so do the paths made from them.
-std::string cutAtZero(const std::string& text) { return text.substr(0, text.find('\0')); }
+std::string_view cutAtZero(const std::string& text) {
+    return std::string_view(text).substr(0, text.find('\0'));
+}
 
 }  // namespace
 
 int parseDosPath(const std::string& given, DosPath& path) {
-    std::string text = cutAtZero(given);
+    std::string_view text = cutAtZero(given);
     if (text.empty()) return errPathNotFound;
     if (text.size() > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
     int drive = 0;
-    std::string rest;
+    std::string_view rest;
     int error = splitDrive(text, drive, rest);
     if (error != errNone) return error;
     return parseDirectoryText(drive, rest, path);
 }
 
 int parseDosPattern(const std::string& given, DosPath& directory, std::string& lastComponent) {
-    std::string text = cutAtZero(given);
+    std::string_view text = cutAtZero(given);
     if (text.empty()) return errPathNotFound;
     if (text.size() > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
     int drive = 0;
-    std::string rest;
+    std::string_view rest;
     int error = splitDrive(text, drive, rest);
     if (error != errNone) return error;
     size_t cut = rest.size();

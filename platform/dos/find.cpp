@@ -102,9 +102,10 @@ int findFirst(const std::string& pattern, uint8_t attrMask, uint8_t requiredAttr
     // Which entries need a look at their status: the listing already tells
     // directories and hidden names apart, so entries the mask or the
     // required attributes exclude on that alone are never looked at.
+    const WildcardPattern matcher(namePattern);
     std::vector<const ListedEntry*> wanted;
     for (const ListedEntry& entry : view.listing->entries) {
-        if (!wildcardMatchName(namePattern, entry.shortName)) continue;
+        if (!matcher.matches(entry.shortName)) continue;
         uint8_t expected = entry.isDirectory ? attrDirectory : 0;
         if (entry.hostName[0] == '.') expected |= attrHidden;
         if (!passesMask(expected, attrMask) || !hasAll(expected | attrReadOnly, requiredAttributes)) continue;
@@ -112,8 +113,8 @@ int findFirst(const std::string& pattern, uint8_t attrMask, uint8_t requiredAttr
     }
     bool dots = !directory.parts.empty() && (attrMask & attrDirectory) &&
                 hasAll(attrDirectory | attrReadOnly, requiredAttributes);
-    bool dot = dots && wildcardMatchName(namePattern, ".");
-    bool dotDot = dots && wildcardMatchName(namePattern, "..");
+    bool dot = dots && matcher.matches(".");
+    bool dotDot = dots && matcher.matches("..");
 
     // Entries are looked at through the directory, not by full path each;
     // the directory is closed again before findFirst returns. For ".."

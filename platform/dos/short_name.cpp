@@ -196,10 +196,12 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
     return changed;
 }
 
-bool wildcardMatchName(const std::string& pattern, const std::string& name) {
-    char patternName[baseLength], patternExtension[extensionLength];
+namespace {
+
+// A name against the fields of a pattern.
+bool fieldsMatch(const char patternName[baseLength], const char patternExtension[extensionLength],
+                 const std::string& name) {
     char nameName[baseLength], nameExtension[extensionLength];
-    splitFields(pattern, patternName, patternExtension);
     splitFields(name, nameName, nameExtension);
     for (size_t i = 0; i < baseLength; ++i) {
         if (patternName[i] != '?' && !sameLetter(patternName[i], nameName[i])) return false;
@@ -209,6 +211,16 @@ bool wildcardMatchName(const std::string& pattern, const std::string& name) {
     }
     return true;
 }
+
+}  // namespace
+
+bool wildcardMatchName(const std::string& pattern, const std::string& name) {
+    return WildcardPattern(pattern).matches(name);
+}
+
+WildcardPattern::WildcardPattern(const std::string& pattern) { splitFields(pattern, name_, extension_); }
+
+bool WildcardPattern::matches(const std::string& name) const { return fieldsMatch(name_, extension_, name); }
 
 bool wildcardMatch(const char* pattern, const char* name) {
     if (pattern == nullptr || name == nullptr) return false;

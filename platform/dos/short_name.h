@@ -39,4 +39,16 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
 // matches any character including the padding; letter case is ignored.
 bool wildcardMatchName(const std::string& pattern, const std::string& name);
 
+// A pattern split into its fields once, for matching many names in turn;
+// matches exactly as wildcardMatchName does.
+class WildcardPattern {
+public:
+    explicit WildcardPattern(const std::string& pattern);
+    bool matches(const std::string& name) const;
+
+private:
+    char name_[8];
+    char extension_[3];
+};
+
 }  // namespace dos
