@@ -1,0 +1,24 @@
+// The Trash Pwad command (Del): the PWAD focused in the main window goes
+// into the trashcan below the program's directory.
+#include <string>
+
+#include "app/startup.h"
+#include "app/ui/main_window.h"
+#include "catalogue/pwad_catalogue.h"
+#include "dialogs/trashcan.h"
+#include "platform/tui/msgbox.h"
+
+void trashSelectedPwad(MainWindow& window) {
+    // No row, or a row whose catalogue record is gone.
+    PwadEntry* entry = window.selectedPwad();
+    if (entry == nullptr) {
+        tui::messageBox("Can't find requested pwad file to trash.  Refresh pwad list.", tui::mfError | tui::mfOKButton);
+        return;
+    }
+    const std::string trashDirectory = std::string(programDir) + "\\TRASH";
+    TrashCan trashCan(trashDirectory.c_str());
+    const std::string fileName = std::string(entry->name) + ".WAD";
+    // The lists keep showing the PWAD until the drives are rescanned; a
+    // second trash of it finds no file and says so.
+    trashCan.moveToTrash(pwadDirectory(*entry), fileName.c_str());
+}
