@@ -34,10 +34,8 @@ int32_t readInt32(const unsigned char* bytes) {
     return static_cast<int32_t>(value);
 }
 
-}  // namespace
-
-int16_t wadLumpKind(const char* name8) {
-    // Every directory entry of a map passes here: one switch, not a search.
+// Every directory entry of a map passes here: one switch, not a search.
+inline int16_t lumpKindOf(const char* name8) {
     switch (firstFour(name8)) {
         case code("THIN"): return lumpThings;
         case code("LINE"): return lumpLinedefs;
@@ -53,6 +51,10 @@ int16_t wadLumpKind(const char* name8) {
     }
 }
 
+}  // namespace
+
+int16_t wadLumpKind(const char* name8) { return lumpKindOf(name8); }
+
 WadMarker wadMarkerOf(const char* name8, int16_t game) {
     int16_t markerGame;
     if (name8[0] == 'M' && name8[1] == 'A' && name8[2] == 'P') markerGame = gameDoom2;
@@ -67,7 +69,20 @@ WadFileIO::WadFileIO(const char* expectedId) : expectedId(expectedId) {
 
 WadFileIO::~WadFileIO() {
     freeMaps();
+    while (spareMaps != nullptr) {
+        WadMap* map = spareMaps;
+        spareMaps = map->next;
+        delete map;
+    }
     delete[] directory;
+}
+
+WadMap* WadFileIO::newMap() {
+    WadMap* map = spareMaps;
+    if (map == nullptr) return new (std::nothrow) WadMap;
+    spareMaps = map->next;
+    *map = WadMap();
+    return map;
 }
 
 void WadFileIO::close() { BasicFileIO::close(); }
@@ -178,7 +193,7 @@ WadMap* WadFileIO::scanMaps(int16_t game) {
         WadMarker marker = wadMarkerOf(name, game);
 
         if (insideMap) {
-            int16_t kind = wadLumpKind(name);
+            int16_t kind = lumpKindOf(name);
             if (kind != lumpUserDef) {
                 int32_t size = readInt32(raw + 4);
                 // Sizes come from the file: add without signed overflow.
@@ -203,7 +218,7 @@ WadMap* WadFileIO::scanMaps(int16_t game) {
         }
 
         // A marker of this game starts a new map.
-        WadMap* map = new (std::nothrow) WadMap;
+        WadMap* map = newMap();
         if (map == nullptr) break;
         // The name field holds 5 characters; a longer marker name is cut.
         size_t nameLength = strnlen(name, 8);
@@ -226,6 +241,7 @@ void WadFileIO::freeMaps() {
             map->lumps = lump->next;
             delete lump;
         }
-        delete map;
+        map->next = spareMaps;
+        spareMaps = map;
     }
 }

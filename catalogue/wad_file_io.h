@@ -143,5 +143,12 @@ private:
     // staging buffer); the bytes read, or -1 on a read error.
     int32_t readInto(unsigned char* target, int32_t count);
 
+    // A map taken from the spare ones or newly allocated, its fields reset;
+    // null when memory runs out.
+    WadMap* newMap();
+
     int32_t loadedEntries = 0;
+    // Maps released by freeMaps, kept for the next scanMaps: a scan of
+    // thousands of PWADs then allocates its map records once.
+    WadMap* spareMaps = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/dos/dos_path.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/dos/dos.h"
@@ -56,6 +57,7 @@ int parseDirectoryText(int drive, std::string_view rest, DosPath& path) {
     } else {
         path.parts = machineState().currentDirs[drive];
     }
+    path.parts.reserve(path.parts.size() + static_cast<size_t>(std::count_if(rest.begin(), rest.end(), isSeparator)) + 1);
     applyComponents(rest, path.parts);
     if (formattedLength(path.parts) > static_cast<size_t>(maxPath - 1)) return errPathNotFound;
     return errNone;
