@@ -112,7 +112,9 @@ bool saveShown(PDFIO& file, const char* path) {
 
 }  // namespace
 
-void runPwadDescriptionCommand(MainWindow& window) {
+void runPwadDescriptionCommand(MainWindow& window) { runPwadDescriptionCommand(nullptr, window); }
+
+void runPwadDescriptionCommand(TGroup* owner, MainWindow& window) {
     PDFIO templateFile(templateFileName);
     PwadEntry* pwad = window.selectedPwad();
     if (pwad == nullptr || !fileExists(pwadFullPath(*pwad).c_str())) {
@@ -133,7 +135,7 @@ void runPwadDescriptionCommand(MainWindow& window) {
     else
         descriptionFile.readDescription(record);
 
-    TGroup* owner = TProgram::deskTop;
+    if (owner == nullptr) owner = TProgram::deskTop;
     if (owner == nullptr) return;
     auto* dialog = new TPDFDialog(creating ? createTitle : editTitle, &record);
     const uint16_t result = owner->execView(dialog);

@@ -52,5 +52,9 @@ private:
 // template ZORBIN.PDF in the current directory. A save writes the .PDF, and
 // for a new description the template too; Cancel leaves every file as it
 // was. A PWAD that is not focused, not catalogued or not on disk gets an
-// error box and nothing is created. Failures are shown, never thrown.
+// error box and nothing is created. A description or template that cannot
+// be written gets a warning box. Failures are shown, never thrown.
 void runPwadDescriptionCommand(MainWindow& window);
+// The same, with the dialog run in `owner` (the desktop when nullptr; with
+// neither, nothing is shown and nothing written).
+void runPwadDescriptionCommand(tui::TGroup* owner, MainWindow& window);
