@@ -103,13 +103,17 @@ std::string upperAscii(std::string text) {
 }
 
 bool isValidShortName(const std::string& hostName) {
-    size_t dot = hostName.find('.');
-    std::string base = hostName.substr(0, dot);
-    std::string extension = dot == std::string::npos ? std::string() : hostName.substr(dot + 1);
+    // Looked at in place: every listing of a directory asks this of each name.
+    std::string_view name = hostName;
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     if (base.empty() || base.size() > baseLength || extension.size() > extensionLength) return false;
-    if (dot != std::string::npos && extension.empty()) return false;
-    for (char c : base + extension) {
-        if (!isNameCharacter(static_cast<unsigned char>(c))) return false;
+    if (dot != std::string_view::npos && extension.empty()) return false;
+    for (std::string_view part : {base, extension}) {
+        for (char c : part) {
+            if (!isNameCharacter(static_cast<unsigned char>(c))) return false;
+        }
     }
     return true;
 }
