@@ -206,9 +206,6 @@ TEST_F(TrashCanTest, RefusalsLeaveThePwadAndNoTrashFile) {
              }
          },
          "Trashcan is full!  Try again tomorrow..."},
-        {"trash file cannot be created",
-         [](TrashCanTest& t) { ::chmod(t.machine.hostPath('C', "ZORBIN/TRASH").c_str(), 0555); },
-         "Error creating trashcan file.  Make sure you are not running Zorbin from a CD."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,11 +213,6 @@ TEST_F(TrashCanTest, RefusalsLeaveThePwadAndNoTrashFile) {
         writeWad("X.WAD", pwadBytes(500));
         boxes.clear();
         c.prepare(*this);
-        // As root the host would let a write into a 0555 directory through.
-        if (std::strcmp(c.what, "trash file cannot be created") == 0 && ::access(trashHost("").c_str(), W_OK) == 0) {
-            ::chmod(trashHost("").c_str(), 0755);
-            continue;
-        }
         const bool hasTrashcan = std::filesystem::is_directory(machine.hostPath('C', "ZORBIN/TRASH"));
         const auto before = hasTrashcan ? trashFiles() : std::vector<std::string>{};
         EXPECT_FALSE(trashCan().moveToTrash(wadDir, "X.WAD"));
@@ -235,6 +227,25 @@ TEST_F(TrashCanTest, RefusalsLeaveThePwadAndNoTrashFile) {
         ::chmod(machine.hostPath('C', "ZORBIN/TRASH").c_str(), 0755);
         std::filesystem::remove_all(machine.hostPath('C', "ZORBIN"));
     }
+}
+
+TEST_F(TrashCanTest, TrashFileThatCannotBeCreatedLeavesThePwad) {
+    // A trashcan whose path leaves no room in a DOS path for a file name.
+    std::string host = machine.hostPath('C', std::string(8, 'D'));
+    for (int i = 0; i < 7; ++i) host += "/" + std::string(8, 'E');
+    ASSERT_TRUE(TempMachine::makeDirs(host));
+    std::string dosDir = "C:\\" + std::string(8, 'D');
+    for (int i = 0; i < 7; ++i) dosDir += "\\" + std::string(8, 'E');
+    ASSERT_LT(dosDir.size(), size_t(dos::maxPath));
+    ASSERT_GE(dosDir.size() + 13, size_t(dos::maxPath));
+    writeWad("X.WAD", pwadBytes(500));
+
+    TrashCan can(dosDir.c_str());
+    can.readDate = fixedDate;
+    EXPECT_FALSE(can.moveToTrash(wadDir, "X.WAD"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error creating trashcan file.  Make sure you are not running Zorbin from a CD."});
+    EXPECT_EQ(TempMachine::readFile(wadHost("X.WAD")), pwadBytes(500));
+    EXPECT_TRUE(std::filesystem::is_empty(host));
 }
 
 TEST_F(TrashCanTest, PwadGoneSinceTheListWasMadeIsNamedWithItsPath) {
@@ -252,6 +263,26 @@ TEST_F(TrashCanTest, PwadLargerThanTheCappedFreeSpaceIsRefusedBeforeAnyCopy) {
                          "The drive that contains the trashcan does not contain enough free space to recieve the "
                          "pwad file."});
     EXPECT_TRUE(std::filesystem::exists(wadHost("HUGE.WAD")));
+    EXPECT_TRUE(trashFiles().empty());
+}
+
+// The PWAD cut short by someone else while its first chunk is copied.
+std::string shrinkingPwad;
+void shrinkAfterFirstChunk(TrashStep step) {
+    if (step == TrashStep::chunkCopied && !shrinkingPwad.empty()) {
+        ::truncate(shrinkingPwad.c_str(), 40000);
+        shrinkingPwad.clear();
+    }
+}
+
+TEST_F(TrashCanTest, CopyThatFallsShortRemovesTheTrashFileAndKeepsThePwad) {
+    writeWad("SHRINK.WAD", pwadBytes(100000));
+    shrinkingPwad = wadHost("SHRINK.WAD");
+    TrashCan can = trashCan();
+    can.stepHook = shrinkAfterFirstChunk;
+    EXPECT_FALSE(can.moveToTrash(wadDir, "SHRINK.WAD"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error copying pwad to trashcan.  Pwad NOT moved!"});
+    EXPECT_TRUE(std::filesystem::exists(wadHost("SHRINK.WAD")));
     EXPECT_TRUE(trashFiles().empty());
 }
 
