@@ -288,20 +288,33 @@ TEST_F(PdfDialogTest, APwadThatCannotBeFoundGetsTheErrorAndNothingIsCreated) {
     EXPECT_FALSE(drive.exists("ZORBIN.PDF"));
 }
 
-TEST_F(PdfDialogTest, ADescriptionThatCannotBeWrittenIsReported) {
+TEST_F(PdfDialogTest, ADescriptionThatCannotBeWrittenIsReportedAndLeftAlone) {
+    // A read-only file, and one that is no text (the store will not change it).
+    const std::string contents[] = {"[AuthorInfo]\r\nAuthor = Locked\r\n",
+                                    std::string("[AuthorInfo]\r\nAuthor = Zero\0\r\n", 30)};
     openWindow();
-    const std::string locked = "[AuthorInfo]\r\nAuthor = Locked\r\n";
-    drive.writeFile("WADS/ARENA.PDF", locked);
-    ASSERT_EQ(chmod(drive.host("WADS/ARENA.PDF").c_str(), 0444), 0);
-    startCommand();
-    keys({kbTab});
-    type("Changed");
-    keys({kbEnter});
-    ASSERT_FALSE(dialogOpen());
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Unable to write description file:\nC:\\WADS\\ARENA.PDF");
-    EXPECT_EQ(boxes[0].options, mfWarning | mfOKButton);
-    EXPECT_EQ(drive.readFile("WADS/ARENA.PDF"), locked);
+    for (const std::string& content : contents) {
+        drive.writeFile("WADS/ARENA.PDF", content);
+        const bool readOnly = content.find('\0') == std::string::npos;
+        if (readOnly) {
+            ASSERT_EQ(chmod(drive.host("WADS/ARENA.PDF").c_str(), 0444), 0);
+        }
+        boxes.clear();
+        startCommand();
+        EXPECT_EQ(screen.find("Edit Pwad Description File").y, y0);
+        keys({kbTab});
+        type("Changed");
+        keys({kbEnter});
+        ASSERT_FALSE(dialogOpen());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Unable to write description file:\nC:\\WADS\\ARENA.PDF");
+        EXPECT_EQ(boxes[0].options, mfWarning | mfOKButton);
+        EXPECT_EQ(drive.readFile("WADS/ARENA.PDF"), content);
+        EXPECT_FALSE(drive.exists("ZORBIN.PDF"));
+        if (readOnly) {
+            ASSERT_EQ(chmod(drive.host("WADS/ARENA.PDF").c_str(), 0644), 0);
+        }
+    }
 }
 
 }  // namespace

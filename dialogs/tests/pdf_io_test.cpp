@@ -84,7 +84,7 @@ TEST(PdfIo, EveryFieldReadsBackAsWritten) {
     std::strcpy(d.age, "07");
     std::strcpy(d.contactVia, "snailmail");
     std::strcpy(d.contactAt, "555-0199");
-    std::strcpy(d.description, "Palace Of Death");
+    // d.description stays empty: a cleared field must not come back as its default.
     std::strcpy(d.targetGame, "DOOM");
     std::strcpy(d.mapEditorUsed, "Some Editor 1.0");
     d.containsMusic = d.containsGraphix = d.skill12 = d.skill3 = d.includesDemo = 1;

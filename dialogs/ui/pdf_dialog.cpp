@@ -102,10 +102,11 @@ void TPDFDialog::handleEvent(TEvent& event) {
 
 namespace {
 
-// Saves `file` now so that a failure can be shown; true when it is on disk
-// (or there was nothing to write).
-bool saveShown(PDFIO& file, const char* path) {
-    if (file.save() >= 0) return true;
+// Writes `record` into `file` and saves it now, so that a failure can be
+// shown: a file the store refuses to change (one that is no text) or
+// cannot write. True when the description is on disk.
+bool storeDescription(PDFIO& file, const PwadDescription& record, const char* path) {
+    if (file.writeDescription(record) != 0 && file.save() >= 0) return true;
     messageBox(mfWarning | mfOKButton, notSavedFormat, path);
     return false;
 }
@@ -143,10 +144,6 @@ void runPwadDescriptionCommand(TGroup* owner, MainWindow& window) {
     TObject::destroy(dialog);
     if (result == cmCancel) return;
 
-    descriptionFile.writeDescription(record);
-    if (!saveShown(descriptionFile, path.c_str())) return;
-    if (creating) {
-        templateFile.writeDescription(record);
-        saveShown(templateFile, templateFileName);
-    }
+    if (!storeDescription(descriptionFile, record, path.c_str())) return;
+    if (creating) storeDescription(templateFile, record, templateFileName);
 }
