@@ -243,7 +243,8 @@ TEST_F(TrashCanTest, TrashFileThatCannotBeCreatedLeavesThePwad) {
     TrashCan can(dosDir.c_str());
     can.readDate = fixedDate;
     EXPECT_FALSE(can.moveToTrash(wadDir, "X.WAD"));
-    EXPECT_EQ(boxes, std::vector<std::string>{"Error creating trashcan file.  Make sure you are not running Zorbin from a CD."});
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Error creating trashcan file.  Make sure you are not running Zorbin from a CD."});
     EXPECT_EQ(TempMachine::readFile(wadHost("X.WAD")), pwadBytes(500));
     EXPECT_TRUE(std::filesystem::is_empty(host));
 }
