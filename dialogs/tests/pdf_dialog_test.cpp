@@ -70,6 +70,25 @@ struct PdfDialogTest : UiFixture {
     bool marked(int x, int y) { return screen.charAt(x0 + x + 2, y0 + y) == 254; }
 };
 
+TEST_F(PdfDialogTest, TheDialogsDataIsTheDescriptionRecordFieldForField) {
+    PwadDescription in{};
+    std::strcpy(in.originalAuthor, "one");
+    std::strcpy(in.author, "two");
+    std::strcpy(in.age, "33");
+    std::strcpy(in.contactVia, "four");
+    std::strcpy(in.contactAt, "five");
+    std::strcpy(in.description, "six");
+    std::strcpy(in.targetGame, "seven");
+    std::strcpy(in.mapEditorUsed, "eight");
+    in.multiPlayer = in.containsSounds = in.keysRequired = in.skill3 = in.includesDemo = 1;
+    auto* dialog = new TPDFDialog("Edit Pwad Description File", &in);
+    EXPECT_EQ(dialog->dataSize(), sizeof(PwadDescription));
+    PwadDescription out{};
+    dialog->getData(&out);
+    EXPECT_EQ(std::memcmp(&in, &out, sizeof in), 0);
+    TObject::destroy(dialog);
+}
+
 TEST_F(PdfDialogTest, AFirstDescriptionShowsTheBuiltInDefaultsAndSavesThemBothWays) {
     openWindow();
     startCommand();
