@@ -4,6 +4,7 @@
 // cleaned base, "~N", and up to three characters of the last extension.
 #include "platform/dos/short_name.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -131,7 +132,10 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
                       std::vector<std::string>& shortNames) {
     bool changed = false;
     shortNames.assign(hostNames.size(), std::string());
-    std::set<std::string> present(hostNames.begin(), hostNames.end());
+    // `hostNames` is sorted: a present name is found by halving.
+    auto present = [&](const std::string& hostName) {
+        return std::binary_search(hostNames.begin(), hostNames.end(), hostName);
+    };
     std::set<std::string> given;  // short names held by present files
 
     // 1. Names the table knows keep what they were given.
@@ -145,7 +149,7 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
     // against a file that really bears that name.
     auto reservedForAbsent = [&](const std::string& shortName) {
         auto holder = table.hostOfShort.find(shortName);
-        return holder != table.hostOfShort.end() && !present.count(holder->second);
+        return holder != table.hostOfShort.end() && !present(holder->second);
     };
     // 2. Valid names already in upper case are their own short name.
     for (size_t i = 0; i < hostNames.size(); ++i) {
@@ -159,12 +163,6 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
         shortNames[i] = name;
         given.insert(name);
     }
-    // Real names of present files are never handed out as aliases.
-    std::set<std::string> taken = given;
-    for (const std::string& name : hostNames) {
-        if (isValidShortName(name)) taken.insert(upperAscii(name));
-    }
-    for (const auto& entry : table.hostOfShort) taken.insert(entry.first);
     // 3. Valid names in another case take their upper-case form when free.
     for (size_t i = 0; i < hostNames.size(); ++i) {
         const std::string& name = hostNames[i];
@@ -180,6 +178,16 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
     // search for a free number resumes where the last one of the same
     // stem stopped, so a directory of thousands of similar names stays fast
     // (names alike in their first seven characters get the same aliases).
+    bool aliasesWanted = std::any_of(shortNames.begin(), shortNames.end(),
+                                     [](const std::string& shortName) { return shortName.empty(); });
+    if (!aliasesWanted) return changed;
+    // Real names of present files are never handed out as aliases, nor
+    // any short name the table holds.
+    std::set<std::string> taken = given;
+    for (const std::string& name : hostNames) {
+        if (isValidShortName(name)) taken.insert(upperAscii(name));
+    }
+    for (const auto& entry : table.hostOfShort) taken.insert(entry.first);
     std::map<std::string, int> nextNumber;
     for (size_t i = 0; i < hostNames.size(); ++i) {
         if (!shortNames[i].empty()) continue;
