@@ -116,11 +116,13 @@ int findFirst(const std::string& pattern, uint8_t attrMask, uint8_t requiredAttr
     bool dot = dots && matcher.matches(".");
     bool dotDot = dots && matcher.matches("..");
 
-    // Entries are looked at through the directory, not by full path each;
-    // the directory is closed again before findFirst returns. For ".."
-    // alone, one look by path costs less than opening the directory.
+    // Several entries are looked at through the directory, not by full
+    // path each; the directory is closed again before findFirst returns.
+    // For one or two entries (or ".." alone), looks by path cost less than
+    // opening and closing the directory.
+    constexpr size_t entriesWorthOpening = 3;
     int dirFd = -1;
-    if (!wanted.empty()) dirFd = ::open(view.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (wanted.size() >= entriesWorthOpening) dirFd = ::open(view.hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
     auto snapshot = std::make_shared<FindData::Snapshot>();
     snapshot->records.reserve(wanted.size() + 2);

@@ -155,15 +155,21 @@ TEST_F(FindTest, DotsCarryTheDatesOfTheDirectoryAndItsParent) {
         {"C:\\WADS\\SUB\\DEEPER\\*.*", dos::packDate(2001, 2, 3), dos::packDate(1999, 4, 5)},
         {"C:\\LINKED\\*.*", dos::packDate(2001, 2, 3), dos::packDate(1995, 6, 7)},
     };
-    for (const Case& c : cases) {
-        for (uint8_t required : {uint8_t(0), uint8_t(dos::attrDirectory)}) {
-            std::vector<Found> found = findRequired(c.pattern, dos::attrDirectory, required);
-            ASSERT_EQ(found.size(), 2u) << c.pattern;
-            EXPECT_EQ(found[0].name, ".");
-            EXPECT_EQ(found[0].date, c.dot) << c.pattern;
-            EXPECT_EQ(found[0].attrib, dos::attrDirectory);
-            EXPECT_EQ(found[1].name, "..");
-            EXPECT_EQ(found[1].date, c.dotDot) << c.pattern;
+    // An empty directory, then one with enough files that the find looks
+    // at them through the open directory.
+    for (int files : {0, 3}) {
+        for (int i = 0; i < files; ++i) put("WADS/sub/deeper/F" + std::to_string(i) + ".WAD", "x");
+        setHostTime(machine.hostPath('C', "WADS/sub/deeper"), localSeconds(2001, 2, 3));
+        for (const Case& c : cases) {
+            for (uint8_t required : {uint8_t(0), uint8_t(dos::attrDirectory)}) {
+                std::vector<Found> found = findRequired(c.pattern, dos::attrDirectory, required);
+                ASSERT_EQ(found.size(), required ? 2u : 2u + size_t(files)) << c.pattern;
+                EXPECT_EQ(found[0].name, ".");
+                EXPECT_EQ(found[0].date, c.dot) << c.pattern << " " << files;
+                EXPECT_EQ(found[0].attrib, dos::attrDirectory);
+                EXPECT_EQ(found[1].name, "..");
+                EXPECT_EQ(found[1].date, c.dotDot) << c.pattern << " " << files;
+            }
         }
     }
 }
