@@ -220,7 +220,10 @@ struct ShortcutCase {
 
 // The run commands and their dialogs are the game launch's; its tests
 // (launch/tests) check their shortcuts and what they do.
-TEST_F(ApplicationTest, ShortcutsGiveTheirCommandsAndLaterFeaturesDoNothing) {
+TEST_F(ApplicationTest, PwadManagementShortcutsGiveTheirCommands) {
+    // F4 opens the phone book and Del asks before trashing the selected
+    // PWAD; Esc leaves each without a change. What the commands do is tested
+    // with the dialogs themselves.
     writeIni("[Zorbin]\r\nUseZEM = False\r\n");
     catalogueOf("WADS/TWO.WAD", {"E1M1", "E1M2"});
     startApp();
@@ -233,15 +236,11 @@ TEST_F(ApplicationTest, ShortcutsGiveTheirCommandsAndLaterFeaturesDoNothing) {
         commands.clear();
         keys({c.key});
         EXPECT_EQ(count(c.command), 1) << c.command;
-        EXPECT_EQ(screen->text(), before) << "command " << c.command << " changed the screen";
-    }
-    for (uint16_t command : {cmPwadDescription}) {
-        post(command);
-        EXPECT_EQ(screen->text(), before) << "command " << command << " changed the screen";
+        keys({kbEsc});
+        EXPECT_EQ(screen->text(), before) << "command " << c.command << " left the screen changed";
     }
     EXPECT_EQ(pendingRun, 0);
     EXPECT_FALSE(screen->finished());
-    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ApplicationTest, AltSIsTheDosShellNotTheRestoreButton) {

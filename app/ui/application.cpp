@@ -12,6 +12,9 @@
 #include "app/ui/heap_view.h"
 #include "app/ui/info_line.h"
 #include "app/ui/main_window.h"
+#include "dialogs/phone_book.h"
+#include "dialogs/trashcan.h"
+#include "dialogs/ui/pdf_dialog.h"
 #include "fileio/ini_io.h"
 #include "launch/combined_wad.h"
 #include "launch/launch_batch.h"
@@ -136,11 +139,15 @@ bool TVovoDedevApp::dispatchCommand(uint16_t command) {
     case cmRunDosShell:
         if (prepareShellRun() == 1) finishPreparedRun(runDosShell);
         return true;
-    // Their features are not built yet: the commands are taken and do
-    // nothing.
     case cmPhoneBook:
+        if (mainWindow != nullptr) runPhoneBookCommand(deskTop, *mainWindow);
+        return true;
     case cmTrashPwad:
-    case cmPwadDescription: return true;
+        if (mainWindow != nullptr) trashSelectedPwad(*mainWindow);
+        return true;
+    case cmPwadDescription:
+        if (mainWindow != nullptr) runPwadDescriptionCommand(deskTop, *mainWindow);
+        return true;
     default: return false;
     }
 }
