@@ -12,14 +12,15 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/application.h"
+#include "launch/loading_switch.h"
 #include "loader/process_request.h"
 #include "platform/dos/dos.h"
 
 namespace {
 
-// The loading-method switch comes with its batch later; until then every
-// offer counts as declined, so the method in use becomes the configured one.
-int declineSwitch(int /*target*/) { return -1; }
+// The switch of the loading method, on the console before the application
+// exists.
+int offerSwitch(int target) { return switchLoadingMethod(static_cast<int16_t>(target)); }
 
 }  // namespace
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     // Under the driver method the exit step leaves the prepared run in ZEM.RSP.
     setRequestFileWriter(writeProcessRequest);
 
-    if (checkLoadingMethod(argc, argv, declineSwitch) == StartupOutcome::exitForSwitch) return exitNormal;
+    if (checkLoadingMethod(argc, argv, offerSwitch) == StartupOutcome::exitForSwitch) return exitNormal;
     if (setupMode != 0) {
         showSetupGreeting(stdout);
         std::fputs("\n", stdout);
