@@ -135,7 +135,9 @@ int loadPhoneBook(IniIO& ini, OpponentEntry (&slots)[phoneBookSlots],
     for (int i = 0; i < ratingCount; ++i) {
         char key[24];
         std::snprintf(key, sizeof key, "OpponentRating%d", i + 1);
-        ini.readString(phoneBookSection, key, ratingTexts[i], defaultRatingText(i), ratingSize - 1);
+        char text[ratingSize];
+        ini.readString(phoneBookSection, key, text, defaultRatingText(i), ratingSize - 1);
+        copyField(ratingTexts[i], ratingSize, text);
     }
 
     ini.readString(phoneBookListSection, nullptr, keys.get(), "", phoneBookKeyListSize);
@@ -158,7 +160,10 @@ int loadPhoneBook(IniIO& ini, OpponentEntry (&slots)[phoneBookSlots],
 
 bool savePhoneBook(IniIO& ini, const OpponentEntry (&slots)[phoneBookSlots],
                    const char (&ratingTexts)[ratingCount][ratingSize]) {
-    bool written = true;
+    // The list goes first: the store finds sections by prefix, so while a
+    // [PhoneBookList] stood before [PhoneBook], the rating texts would land
+    // in the list. Written anew after the rating texts, it follows them.
+    bool written = ini.writeString(phoneBookListSection, nullptr, nullptr) != 0;
     for (int i = 0; i < ratingCount; ++i) {
         char key[24];
         std::snprintf(key, sizeof key, "OpponentRating%d", i + 1);
@@ -166,7 +171,6 @@ bool savePhoneBook(IniIO& ini, const OpponentEntry (&slots)[phoneBookSlots],
         copyField(text, sizeof text, ratingTexts[i]);
         written = ini.writeString(phoneBookSection, key, text) != 0 && written;
     }
-    written = ini.writeString(phoneBookListSection, nullptr, nullptr) != 0 && written;
     bool first = true;
     for (const OpponentEntry& slot : slots) {
         if (slot.name[0] == '\0') continue;
