@@ -21,5 +21,6 @@ int responseTarget(const uint8_t* data, size_t size);
 int keysTarget(const uint8_t* data, size_t size);
 int settingsTarget(const uint8_t* data, size_t size);
 int chatmacrosTarget(const uint8_t* data, size_t size);
+int pdfTarget(const uint8_t* data, size_t size);
 
 }  // namespace fuzz

@@ -112,8 +112,11 @@ bool lastLineIsHeader(const std::string& text) {
 // header's "]"), or ends with a header (see open_faults.h).
 bool hasOpenFaultLine(const std::string& text) {
     for (const std::string& raw : splitFields(text, '\n', text.size() + 1)) {
-        size_t first = raw.find_first_not_of(" \t\r");
-        if (first == std::string::npos || raw[first] == ';') continue;
+        // As the store reads lines: only blanks and tabs may stand before
+        // a header's "["; a line of nothing but line-end characters is blank.
+        size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (raw[first] == ';') continue;
         if (raw[first] == '[') {
             size_t close = raw.find(']', first);
             if (iniUnclosedHeaderOpen && close == std::string::npos) return true;

@@ -173,6 +173,19 @@ def chatmacros_seeds():
     put("chatmacros", "no-line-end.cfg", "use_mouse 1")
 
 
+def pdf_seeds():
+    put("pdf", "mymaps.pdf",
+        "[AuthorInfo]\r\nOriginalAuthor = Someone\r\nAuthor = Someone Else\r\nAge = 17\r\n"
+        "ContactAuthorVia = email\r\nContactAuthorAt = someone@example.com\r\n\r\n[FileInfo]\r\n"
+        "Description = Three maps of a base on a moon\r\nTargetGame = DOOM\r\n"
+        "MapEditorUsed = Eureka\r\nMultiPlayer = Yes\r\nContainsMusic = No\r\n"
+        "ContainsSounds = True\r\nContainsGraphix = 0\r\nKeysRequired = maybe\r\n"
+        "SkillLevel1and2 = Yes\r\nSkillLevel3 = Yes\r\nSkillLevel4and5 = No\r\nIncludesDemo = 1\r\n")
+    put("pdf", "long-texts.pdf",
+        "[AuthorInfo]\nAuthor = " + "A" * 60 + "\nAge = 1234\nContactAuthorVia = a;b\n"
+        "[FileInfo]\nDescription =   spaced out   \nTargetGame=DOOM II\n")
+
+
 def keys_seeds():
     put("keys", "arrows.bin", b"\x1b[A\x1b[1;5B\x1bOP\x1b[[A\x1b[3~\x1bx\x1b")
     put("keys", "mouse.bin", b"\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<32;13;5M\x1b[<64;1;1M\x1b[<3;0;0M")
@@ -182,5 +195,5 @@ def keys_seeds():
 if __name__ == "__main__":
     for make in (wad_seeds, ini_seeds, pwadlst_seeds, zemrsp_seeds, machinecfg_seeds,
                  command_seeds, picture_seeds, batch_seeds, response_seeds, keys_seeds,
-                 settings_seeds, chatmacros_seeds):
+                 settings_seeds, chatmacros_seeds, pdf_seeds):
         make()

@@ -19,11 +19,12 @@ cores=$(nproc)
 jobs=${FUZZ_JOBS:-$(( cores < 4 ? cores : 4 ))}
 run_dir=${FUZZ_RUN_DIR:-$root/build-fuzz/fuzz-run}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(wad ini pwadlst zemrsp machinecfg command picture batch response keys settings chatmacros)
+[ ${#targets[@]} -gt 0 ] || targets=(wad ini pwadlst zemrsp machinecfg command picture batch response keys settings chatmacros pdf)
 
 # clang's warnings are not errors in this build: its output goes to a log,
 # shown when the build fails.
-build_log=build-fuzz-build.log
+mkdir -p build-fuzz
+build_log=build-fuzz/build.log
 if ! { CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
          -DZORBIN_FUZZ=ON -DZORBIN_BENCH=OFF &&
        cmake --build build-fuzz --target fuzz_targets -j "$cores"; } >"$build_log" 2>&1; then

@@ -38,6 +38,7 @@ const Target targets[] = {
     {"picture", fuzz::pictureTarget}, {"batch", fuzz::batchTarget},
     {"response", fuzz::responseTarget}, {"keys", fuzz::keysTarget},
     {"settings", fuzz::settingsTarget},       {"chatmacros", fuzz::chatmacrosTarget},
+    {"pdf", fuzz::pdfTarget},
 };
 
 std::vector<fs::path> inputsOf(const std::string& kind, const std::string& target) {
