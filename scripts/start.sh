@@ -7,6 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
 scripts/build.sh plain
-scripts/make-demo-machine.sh "$root/machine"
+build/bin/dosmachine demo "$root/machine"
 export LANG=C.UTF-8
 exec build/bin/dosmachine run --machine "$root/machine" --cwd 'C:\ZORBIN' --type ZORBIN.EXE --once

@@ -15,6 +15,8 @@ int runInit(const Arguments& args);
 int runResolve(const Arguments& args);
 // dir DOSPATH (needs a machine)
 int runDir(const Arguments& args);
+// demo DIR
+int runDemo(const Arguments& args);
 
 // Prints a DOS error as "N Message" on standard output.
 void printDosError(int code);

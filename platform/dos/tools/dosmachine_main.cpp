@@ -35,6 +35,11 @@ const Command commands[] = {
      "      creates the machine directory DIR and its MACHINE.CFG; host directories\n"
      "      are made absolute and created when missing (other settings of an\n"
      "      existing MACHINE.CFG are kept)"},
+    {"demo", false, dosmachine::runDemo,
+     "demo DIR\n"
+     "      makes a ready demo machine in DIR from the programs beside dosmachine:\n"
+     "      C:\\ZORBIN, C:\\DOOM, C:\\DOOM2, C:\\DMAPEDIT, C:\\DOS and PWADs in C:\\WADS;\n"
+     "      an existing machine in DIR is left as it is"},
     {"resolve", true, dosmachine::runResolve,
      "resolve DOSPATH\n"
      "      prints the host path of an existing file or directory; on failure\n"
