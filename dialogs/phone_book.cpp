@@ -253,7 +253,12 @@ void PhoneBook::onEdit() {
     working.opponent = tidied(working.opponent);
     // The focused name's text belongs to the list, which the update rebuilds.
     const std::string focused = focusedName() == nullptr ? std::string() : std::string(focusedName());
-    if (updateOpponent(focusedName() == nullptr ? nullptr : focused.c_str(), working.opponent)) *current = working;
+    if (updateOpponent(focusedName() == nullptr ? nullptr : focused.c_str(), working.opponent)) {
+        *current = working;
+        // A new name may sort elsewhere: the focus follows it, so that the
+        // next Edit or Delete acts on the opponent the displays show.
+        focusName(current->opponent.name);
+    }
     showCurrent();
 }
 

@@ -250,6 +250,24 @@ TEST_F(PhoneBookDialogTest, BobIsADuplicateOfBobButBobMayBecomeBOB) {
     EXPECT_EQ(listSection(), "[PhoneBookList]\r\nBOB = 555-0001~r1\r\n");
 }
 
+TEST_F(PhoneBookDialogTest, TheFocusFollowsARenamedOpponentSoTheNextEditIsHis) {
+    writeBook({"Al = 555-0001~r0", "Bob = 555-0002~r1", "Cy = 555-0003~r2"});
+    std::strcpy(settings().CurOppName, "Bob");
+    startCommand();
+    keys({kbAltE});
+    type("Zz");
+    keys({kbEnter});
+    EXPECT_EQ(row(2, 2), "Zz");
+    EXPECT_EQ(trimmed(phoneLine()), "555-0002");
+    keys({kbAltE});
+    type("Ed");
+    keys({kbEnter});
+    keys({kbAltC});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(listSection(), "[PhoneBookList]\r\nAl = 555-0001~r0\r\nEd = 555-0002~r1\r\nCy = 555-0003~r2\r\n");
+    EXPECT_STREQ(settings().CurOppName, "Ed");
+}
+
 TEST_F(PhoneBookDialogTest, EditRefusesTheNameOfAnotherOpponent) {
     writeBook({"Bob = 555-0001~r1", "Cy = 555-0002~r2"});
     startCommand();  // Bob is focused and current
