@@ -220,7 +220,8 @@ TEST_F(PhoneBookDialogTest, AnOpponentWithoutNameOrPhoneIsRefused) {
 
 TEST_F(PhoneBookDialogTest, The129thOpponentIsRefused) {
     std::string text = "[PhoneBookList]\r\n";
-    for (int i = 0; i < 128; ++i) text += "P" + std::to_string(100 + i) + " = 555-" + std::to_string(1000 + i) + "~r0\r\n";
+    for (int i = 0; i < 128; ++i)
+        text += "P" + std::to_string(100 + i) + " = 555-" + std::to_string(1000 + i) + "~r0\r\n";
     writeIni(text);
     startCommand();
     addOpponent("Newcomer", "555-0000");

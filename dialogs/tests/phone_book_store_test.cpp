@@ -153,9 +153,10 @@ TEST_F(PhoneBookStoreTest, SavesTheUsedSlotsInSlotOrderAtTheEnd) {
     const std::string text = drive.readFile("ZORBIN.INI");
     EXPECT_EQ(text.find("Old"), std::string::npos) << text;
     EXPECT_NE(text.find("[Zorbin]\r\nRootDir = {ROOT}\r\n"), std::string::npos) << text;
-    const size_t list = text.find("[PhoneBookList]\r\nZed = 555-0001~r4\r\nadam = 555-0002~r0\r\nBob = 555-0003~r2\r\n");
-    ASSERT_NE(list, std::string::npos) << text;
-    EXPECT_EQ(text.size(), list + std::strlen("[PhoneBookList]\r\nZed = 555-0001~r4\r\nadam = 555-0002~r0\r\nBob = 555-0003~r2\r\n"));
+    // The list ends the file.
+    const std::string list = "[PhoneBookList]\r\nZed = 555-0001~r4\r\nadam = 555-0002~r0\r\nBob = 555-0003~r2\r\n";
+    ASSERT_GE(text.size(), list.size());
+    EXPECT_EQ(text.substr(text.size() - list.size()), list) << text;
     EXPECT_NE(text.find("OpponentRating5 = Unbeatable\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("OpponentRating1 = This guy needs weapons that don't exist.\r\n"), std::string::npos);
 
@@ -177,7 +178,8 @@ TEST_F(PhoneBookStoreTest, SavingAnEmptyBookLeavesNoListSection) {
 
 TEST_F(PhoneBookStoreTest, OnlyTheFirst128NamesAreTakenAndTheRestDropByTheNextSave) {
     std::string text = "[PhoneBookList]\r\n";
-    for (int i = 0; i < 140; ++i) text += "Player" + std::to_string(i) + " = 555-" + std::to_string(1000 + i) + "~r1\r\n";
+    for (int i = 0; i < 140; ++i)
+        text += "Player" + std::to_string(i) + " = 555-" + std::to_string(1000 + i) + "~r1\r\n";
     drive.writeFile("ZORBIN.INI", text);
     Book book = load();
     ASSERT_EQ(book.loaded, phoneBookSlots);
