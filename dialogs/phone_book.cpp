@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "app/settings.h"
 #include "app/ui/list_views.h"
@@ -140,14 +141,11 @@ bool PhoneBook::checkEntry(const OpponentEntry& entry) {
     }
     // The dialog's fields refuse these already; an entry from elsewhere
     // gets the same message.
-    const TRefusedCharsValidator nameCheck(nameRefusedChars), phoneCheck(phoneRefusedChars);
-    if (!hasNoneOf(entry.name, nameRefusedChars)) {
-        messageBox(nameCheck.errorText().c_str(), mfError | mfOKButton);
-        return false;
-    }
-    if (!hasNoneOf(entry.phone, phoneRefusedChars)) {
-        messageBox(phoneCheck.errorText().c_str(), mfError | mfOKButton);
-        return false;
+    for (const auto& [text, refused] : {std::pair{entry.name, nameRefusedChars}, {entry.phone, phoneRefusedChars}}) {
+        if (!hasNoneOf(text, refused)) {
+            messageBox(refusedCharsMessage(refused).c_str(), mfError | mfOKButton);
+            return false;
+        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/tests/ui_support.h"
@@ -377,6 +378,47 @@ TEST_F(PhoneBookDialogTest, BlanksAroundNameAndPhoneAreNotKept) {
     EXPECT_STREQ(settings().CurOppName, "Ann");
     EXPECT_STREQ(settings().CurOppPhone, "555-0100");
     EXPECT_EQ(listSection(), "[PhoneBookList]\r\nAnn = 555-0100~r0\r\n");
+}
+
+TEST_F(PhoneBookDialogTest, APhoneBookThatCannotBeSavedIsWarnedAbout) {
+    writeBook({"Al = 555-0001~r0"});
+    std::filesystem::permissions(drive.host("ZORBIN.INI"), std::filesystem::perms::owner_read);
+    startCommand();
+    keys({kbAltD});
+    keys({kbEsc});
+    ASSERT_FALSE(open());
+    std::filesystem::permissions(drive.host("ZORBIN.INI"), std::filesystem::perms::owner_all);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unable to write the phone book into ZORBIN.INI");
+    EXPECT_EQ(boxes[0].options, mfWarning | mfOKButton);
+    EXPECT_EQ(listSection(), "[PhoneBookList]\r\nAl = 555-0001~r0\r\n");
+}
+
+TEST_F(PhoneBookDialogTest, EntriesFromElsewhereMeetTheSameRules) {
+    OpponentRecord record{};
+    auto* book = new PhoneBook(&record);
+    OpponentEntry bad{};
+    std::strcpy(bad.name, "Bo=b");
+    std::strcpy(bad.phone, "555");
+    EXPECT_FALSE(book->addOpponent(bad));
+    std::strcpy(bad.name, "Bob");
+    std::strcpy(bad.phone, "555~1");
+    EXPECT_FALSE(book->addOpponent(bad));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "This field may not contain these characters: =;[");
+    EXPECT_EQ(boxes[1].text, "This field may not contain these characters: ;~");
+    EXPECT_EQ(book->usedCount, 0);
+
+    std::strcpy(bad.phone, "555-1");
+    ASSERT_TRUE(book->addOpponent(bad));
+    EXPECT_EQ(book->findOpponent("BOB"), 0);
+    EXPECT_EQ(book->findOpponent("Bo"), -1);
+    boxes.clear();
+    EXPECT_FALSE(book->updateOpponent(nullptr, bad));  // nothing focused
+    std::strcpy(bad.name, "Di");
+    EXPECT_FALSE(book->updateOpponent("Cy", bad));  // not listed
+    EXPECT_TRUE(boxes.empty());
+    TObject::destroy(book);
 }
 
 TEST(OpponentDialog, ItsDataIsTheOpponentRecordFieldForField) {

@@ -6,6 +6,6 @@ bool TRefusedCharsValidator::isValid(const char* text) { return hasNoneOf(text, 
 
 void TRefusedCharsValidator::error() { tui::messageBox(errorText().c_str(), tui::mfError | tui::mfOKButton); }
 
-std::string TRefusedCharsValidator::errorText() const {
-    return std::string("This field may not contain these characters: ") + refusedChars;
+std::string refusedCharsMessage(const char* refused) {
+    return std::string("This field may not contain these characters: ") + refused;
 }

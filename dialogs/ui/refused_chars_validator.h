@@ -6,6 +6,9 @@
 
 #include "platform/tui/tui.h"
 
+// "This field may not contain these characters: <refused>".
+std::string refusedCharsMessage(const char* refused);
+
 class TRefusedCharsValidator : public tui::TValidator {
 public:
     // `refused` is not copied: it must outlive the validator (a literal).
@@ -15,8 +18,8 @@ public:
     bool isValid(const char* text) override;
     // Shows errorText() in an error box.
     void error() override;
-    // "This field may not contain these characters: <refused>".
-    std::string errorText() const;
+    // refusedCharsMessage of the refused characters.
+    std::string errorText() const { return refusedCharsMessage(refusedChars); }
 
     const char* refusedChars;
 };
