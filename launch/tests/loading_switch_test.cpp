@@ -179,8 +179,9 @@ struct LoadingSwitchTmuxTest : ::testing::Test {
         std::filesystem::copy_file(bin + "/COMMAND.COM", machine.hostPath('C', "DOS/COMMAND.COM"));
     }
     std::string command() const {
-        return "sh -c \"exec env DOSMACHINE=" + machine.machineDir() + " " + bin +
-               "/dosmachine run --cwd 'C:\\ZORBIN' --type ZORBIN.EXE --once\"";
+        // The pane's shell takes the doubled backslash as one.
+        return "env DOSMACHINE=" + machine.machineDir() + " " + bin +
+               "/dosmachine run --cwd C:\\\\ZORBIN --type ZORBIN.EXE --once";
     }
     void writeIni(bool useZEM) const {
         ASSERT_TRUE(dos::testing::TempMachine::writeFile(
