@@ -132,6 +132,21 @@ TEST_F(DemoMachineTest, AMachineAlreadyThereIsLeftAsItIs) {
     EXPECT_EQ(readFile(onC("ZORBIN/ZORBIN.INI")), "[Zorbin]\r\n");
 }
 
+// A dosmachine without the programs beside it makes no machine, so that a
+// later try after the build makes a whole one.
+TEST_F(DemoMachineTest, MissingProgramsMakeNoMachine) {
+    const std::string alone = root + "/alone";
+    fs::create_directories(alone);
+    fs::copy_file(binDir() + "/dosmachine", alone + "/dosmachine");
+    fs::permissions(alone + "/dosmachine", fs::perms::owner_all);
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + alone + "/dosmachine' demo '" + machine + "' > '" +
+                                root + "/out.txt' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_NE(readFile(root + "/out.txt").find("is not in " + alone), std::string::npos) << readFile(root + "/out.txt");
+    EXPECT_FALSE(fs::exists(machine + "/MACHINE.CFG"));
+}
+
 TEST_F(DemoMachineTest, NoDirectoryIsAUsageError) {
     std::string output;
     const std::string command = "'" + binDir() + "/dosmachine' demo > '" + root + "/out.txt' 2>&1";
