@@ -147,10 +147,12 @@ TEST_F(ZorbinTmuxTest, SetupModeReplaceTwoMapsLeaveAndStartAgain) {
 }
 
 TEST_F(ZorbinTmuxTest, StartedByTheDriverWithTheBatchMethodConfigured) {
-    // The switch of the loading method is not offered yet: it counts as
-    // declined, so the driver method in use becomes the configured one.
+    // The switch to the batch method is offered; Esc declines it, so the
+    // driver method in use becomes the configured one.
     ASSERT_TRUE(dos::testing::TempMachine::writeFile(programDir + "/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\n"));
     TmuxPane pane(command(" ZEMLOAD"), "tmux-256color");
+    ASSERT_TRUE(pane.waitFor("Press [ENTER] to initiate changes")) << pane.screen();
+    pane.keys("Escape");
     ASSERT_TRUE(pane.waitFor("No PWAD files were found")) << pane.screen();
     EXPECT_EQ(pane.screen().find("Welcome to Zorbin!"), std::string::npos);
     pane.keys("Enter");
