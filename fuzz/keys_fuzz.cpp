@@ -8,25 +8,13 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
-#include "fuzz/open_faults.h"
 #include "platform/keyboard/terminal_keys.h"
 #include "platform/tui/terminal_keys.h"
 
 namespace fuzz {
 namespace {
 
-// Whether `bytes` holds a run of more than nine digits (see open_faults.h).
-bool hasLongNumber(std::string_view bytes) {
-    size_t run = 0;
-    for (char c : bytes) {
-        run = c >= '0' && c <= '9' ? run + 1 : 0;
-        if (run > 9) return true;
-    }
-    return false;
-}
-
 void checkKey(std::string_view bytes) {
-    if (keyNumberOverflowOpen && hasLongNumber(bytes)) return;
     int code = keyboard::decodeTerminalKey(bytes);
     check(code >= -1 && code <= 0xFFFF, "a key code outside 16 bits");
 }

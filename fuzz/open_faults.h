@@ -47,16 +47,6 @@ inline constexpr bool iniSectionAtEndOpen = faultsStayOpen;
 // Input: zemrsp/written-directory-too-long-to-read.
 inline constexpr bool requestDirectoryLimitOpen = faultsStayOpen;
 
-// Picture validator: a counted repetition ("*36366x") recurses once per
-// repetition, so a large count with a text of a dozen characters overflows
-// the stack (platform/tui/validator_picture.cpp, PicMatcher::matchCount).
-// Input: picture/counted-repeat-overflows-stack.
-inline constexpr bool pictureRepeatDepthOpen = faultsStayOpen;
 
-// Terminal keys: the number of an "ESC [ number ~" sequence is summed in an
-// int without a limit, so "ESC [ 22222222223 ~" overflows it: undefined
-// behaviour (platform/keyboard/terminal_keys.cpp, decodeCsi).
-// Input: keys/csi-number-overflows.
-inline constexpr bool keyNumberOverflowOpen = faultsStayOpen;
 
 }  // namespace fuzz

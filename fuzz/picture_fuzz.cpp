@@ -7,7 +7,6 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
-#include "fuzz/open_faults.h"
 #include "platform/tui/validator.h"
 
 namespace fuzz {
@@ -26,18 +25,6 @@ void typeIn(tui::TPXPictureValidator& validator, const std::string& text, bool s
     validator.isValid(field.c_str());
 }
 
-// The largest repetition count of a picture: a "*" and the digits after it.
-unsigned long largestCount(const std::string& picture) {
-    unsigned long largest = 0;
-    for (size_t at = picture.find('*'); at != std::string::npos; at = picture.find('*', at + 1)) {
-        unsigned long count = 0;
-        for (size_t i = at + 1; i < picture.size() && picture[i] >= '0' && picture[i] <= '9' && count < 100000; ++i)
-            count = count * 10 + unsigned(picture[i] - '0');
-        if (count > largest) largest = count;
-    }
-    return largest;
-}
-
 }  // namespace
 
 int pictureTarget(const uint8_t* data, size_t size) {
@@ -47,9 +34,6 @@ int pictureTarget(const uint8_t* data, size_t size) {
     // The picture and the text come from C strings in the framework.
     std::string pic = picture.substr(0, picture.find('\0'));
     text = text.substr(0, text.find('\0'));
-
-    // Pictures of the open fault (see open_faults.h) are left out.
-    if (pictureRepeatDepthOpen && largestCount(pic) > 200) return 0;
 
     bool syntaxOk = tui::pictureSyntaxOk(pic);
     for (bool autoFill : {false, true}) {

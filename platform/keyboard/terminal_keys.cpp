@@ -92,8 +92,13 @@ int decodeCsi(std::string_view body) {
     for (char c : params)
         if (!((c >= '0' && c <= '9') || c == ';')) return -1;
     if (final == '~') {
+        // Key numbers have at most two digits; a longer number is no key
+        // (and is not summed, so it cannot overflow).
         int number = 0;
-        for (size_t i = 0; i < params.size() && params[i] != ';'; ++i) number = number * 10 + (params[i] - '0');
+        for (size_t i = 0; i < params.size() && params[i] != ';'; ++i) {
+            if (number > 999) return -1;
+            number = number * 10 + (params[i] - '0');
+        }
         for (const TildeKey& key : tildeKeys)
             if (key.number == number) return key.code;
         return -1;

@@ -151,6 +151,11 @@ private:
     // Pictures in use are tiny; the cap only guards against a pathological
     // picture (nested repetitions) making the search run for ages.
     static constexpr long stepLimit = 200000;
+    // Each nested term or repetition is a level of recursion; a counted
+    // repetition with a large count ("*9999x") would otherwise exhaust the
+    // stack. The pictures in use need a few levels per character of text.
+    int depth = 0;
+    static constexpr int depthLimit = 1024;
 
     // Records an outcome; true ends the search (nothing beats complete).
     bool report(TPicResult r) {
@@ -187,7 +192,12 @@ private:
     // Matches `node` at `pos`, then the rest through `k`. `canFill`: the
     // node's literals are forced (no alternative or optional around them).
     bool match(const PicNode& node, size_t pos, bool canFill, const Cont& k) {
-        if (++steps > stepLimit) return true;
+        if (++steps > stepLimit || depth >= depthLimit) return true;
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(d) { ++depth; }
+            ~Level() { --depth; }
+        } level(depth);
         const size_t mark = out.size();
         bool done = false;
         switch (node.kind) {
