@@ -42,10 +42,6 @@ inline constexpr bool iniLineWithoutEqualsOpen = faultsStayOpen;
 // read back: every save adds one more. Input: ini/section-at-end-reads-missing.
 inline constexpr bool iniSectionAtEndOpen = faultsStayOpen;
 
-// ZEM.RSP: writeProcessRequest writes a directory line of up to 255
-// characters, the reader refuses one longer than 80 (loader/process_request.cpp).
-// Input: zemrsp/written-directory-too-long-to-read.
-inline constexpr bool requestDirectoryLimitOpen = faultsStayOpen;
 
 
 

@@ -10,7 +10,6 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
-#include "fuzz/open_faults.h"
 #include "loader/process_request.h"
 
 namespace fuzz {
@@ -71,7 +70,7 @@ int zemrspTarget(const uint8_t* data, size_t size) {
         std::string program = loaded.directory + loaded.fileName;
         std::string directory, fileName;
         splitProgramPath(program.c_str(), directory, fileName);
-        bool readable = !requestDirectoryLimitOpen || directory.size() <= size_t(maxRequestDirectory);
+        bool readable = directory.size() <= size_t(maxRequestDirectory);
         if (readable && writeProcessRequest("C:", program.c_str(), loaded.arguments.c_str()) == requestWritten) {
             ProcessRequest again;
             check(loadProcessRequest(processRequestFileName, again) == RequestReadError::none,

@@ -27,8 +27,9 @@ inline constexpr int maxRequestFileSize = 500;
 inline constexpr int maxRequestDirectory = 80;
 inline constexpr int maxRequestFileName = 29;
 inline constexpr int maxRequestArguments = 128;
-// Longest parts splitProgramPath gives.
-inline constexpr int maxSplitDirectory = 255;
+// Longest parts splitProgramPath gives: no longer than the reader takes, so
+// that a request is never written that the driver would refuse to read.
+inline constexpr int maxSplitDirectory = maxRequestDirectory;
 inline constexpr int maxSplitFileName = 13;
 
 // Results of writeProcessRequest.

@@ -62,12 +62,13 @@ TEST(SplitProgramPath, CutsAfterTheLastBackslash) {
     EXPECT_EQ(fileName, "");
 }
 
-TEST(SplitProgramPath, RefusesADirectoryOverItsLimit) {
-    std::string longDirectory = "C:\\" + std::string(252, 'D') + "\\";  // 256 characters
+TEST(SplitProgramPath, RefusesADirectoryTheDriverCouldNotRead) {
+    // The driver reads a directory line of at most 80 characters.
+    std::string longDirectory = "C:\\" + std::string(77, 'D') + "\\";  // 81 characters
     std::string directory;
     std::string fileName;
     EXPECT_FALSE(splitProgramPath((longDirectory + "X.EXE").c_str(), directory, fileName));
-    longDirectory.erase(3, 1);  // 255
+    longDirectory.erase(3, 1);  // 80
     EXPECT_TRUE(splitProgramPath((longDirectory + "X.EXE").c_str(), directory, fileName));
     EXPECT_EQ(directory, longDirectory);
 }
