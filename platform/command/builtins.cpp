@@ -38,7 +38,7 @@ void echoCommand(CommandInterpreter& interpreter, const std::string& tail) {
 void printDriveDirectory(CommandInterpreter& interpreter, int drive) {
     std::string directory;
     if (dos::currentDirectory(drive, directory) != dos::errNone) {
-        interpreter.print("Invalid drive specification\n");
+        interpreter.print(std::string(dos::errorMessage(dos::errInvalidDrive)) + "\n");
         return;
     }
     interpreter.print(std::string(1, static_cast<char>('A' + drive)) + ":\\" + directory + "\n");
@@ -57,7 +57,7 @@ void cdCommand(CommandInterpreter& interpreter, const std::string& tail) {
     }
     int error = dos::changeDirectory(target);
     if (error == dos::errInvalidDrive) {
-        interpreter.print("Invalid drive specification\n");
+        interpreter.print(std::string(dos::errorMessage(dos::errInvalidDrive)) + "\n");
     } else if (error != dos::errNone) {
         interpreter.print("Invalid directory\n");
     }

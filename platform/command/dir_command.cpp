@@ -81,7 +81,7 @@ void dirCommand(CommandInterpreter& interpreter, const std::string& tail) {
     std::string fullPattern;
     int error = dos::fullPath(pattern, fullPattern);
     if (error == dos::errInvalidDrive) {
-        interpreter.print("Invalid drive specification\n");
+        interpreter.print(std::string(dos::errorMessage(dos::errInvalidDrive)) + "\n");
         return;
     }
     std::string directory = directoryPart(fullPattern);

@@ -31,10 +31,22 @@ bool refuseExtraArgument(CommandInterpreter& interpreter, const std::string& res
     return true;
 }
 
+// The one argument of a command that takes exactly one: false, with DOS's
+// message printed, when it is missing or followed by another.
+bool takeSoleArgument(CommandInterpreter& interpreter, const std::string& tail, std::string& target) {
+    std::string rest;
+    target = firstArgument(tail, rest);
+    if (target.empty()) {
+        interpreter.print("Required parameter missing\n");
+        return false;
+    }
+    return !refuseExtraArgument(interpreter, rest);
+}
+
 // DOS's one message for a rename that found no source or met a target.
 void printRenameFailure(CommandInterpreter& interpreter, int error) {
     if (error == dos::errInvalidDrive) {
-        interpreter.print("Invalid drive specification\n");
+        interpreter.print(std::string(dos::errorMessage(dos::errInvalidDrive)) + "\n");
     } else if (error == dos::errPathNotFound) {
         interpreter.print("Path not found\n");
     } else {
@@ -80,13 +92,8 @@ void renameCommand(CommandInterpreter& interpreter, const std::string& tail) {
 }
 
 void deleteCommand(CommandInterpreter& interpreter, const std::string& tail) {
-    std::string rest;
-    std::string target = firstArgument(tail, rest);
-    if (target.empty()) {
-        interpreter.print("Required parameter missing\n");
-        return;
-    }
-    if (refuseExtraArgument(interpreter, rest)) return;
+    std::string target;
+    if (!takeSoleArgument(interpreter, tail, target)) return;
     // A directory (or a drive) stands for all the files in it.
     std::string pattern = target;
     uint8_t attributes = 0;
@@ -100,7 +107,8 @@ void deleteCommand(CommandInterpreter& interpreter, const std::string& tail) {
     int error = dos::errNone;
     std::vector<std::string> names = matchingFiles(pattern, error);
     if (names.empty()) {
-        interpreter.print(error == dos::errInvalidDrive ? "Invalid drive specification\n" : "File not found\n");
+        int shown = error == dos::errInvalidDrive ? dos::errInvalidDrive : dos::errFileNotFound;
+        interpreter.print(std::string(dos::errorMessage(shown)) + "\n");
         return;
     }
     std::string directory = directoryPart(pattern);
@@ -111,13 +119,8 @@ void deleteCommand(CommandInterpreter& interpreter, const std::string& tail) {
 }
 
 void typeCommand(CommandInterpreter& interpreter, const std::string& tail) {
-    std::string rest;
-    std::string target = firstArgument(tail, rest);
-    if (target.empty()) {
-        interpreter.print("Required parameter missing\n");
-        return;
-    }
-    if (refuseExtraArgument(interpreter, rest)) return;
+    std::string target;
+    if (!takeSoleArgument(interpreter, tail, target)) return;
     int handle = -1;
     int error = hasWildcards(target) ? dos::errFileNotFound : dos::open(target, dos::openRead, handle);
     if (error != dos::errNone) {
@@ -138,24 +141,14 @@ void typeCommand(CommandInterpreter& interpreter, const std::string& tail) {
 }
 
 void makeDirectoryCommand(CommandInterpreter& interpreter, const std::string& tail) {
-    std::string rest;
-    std::string target = firstArgument(tail, rest);
-    if (target.empty()) {
-        interpreter.print("Required parameter missing\n");
-        return;
-    }
-    if (refuseExtraArgument(interpreter, rest)) return;
+    std::string target;
+    if (!takeSoleArgument(interpreter, tail, target)) return;
     if (dos::makeDirectory(target) != dos::errNone) interpreter.print("Unable to create directory\n");
 }
 
 void removeDirectoryCommand(CommandInterpreter& interpreter, const std::string& tail) {
-    std::string rest;
-    std::string target = firstArgument(tail, rest);
-    if (target.empty()) {
-        interpreter.print("Required parameter missing\n");
-        return;
-    }
-    if (refuseExtraArgument(interpreter, rest)) return;
+    std::string target;
+    if (!takeSoleArgument(interpreter, tail, target)) return;
     int error = dos::removeDirectory(target);
     if (error == dos::errRemoveCurrentDir) {
         interpreter.print("Attempt to remove current directory - " + target + "\n");

@@ -109,7 +109,8 @@ void CommandInterpreter::execute(const std::string& line) {
 }
 
 void CommandInterpreter::changeDrive(char letter) {
-    if (dos::setCurrentDrive(letter - 'A') != dos::errNone) print("Invalid drive specification\n");
+    if (dos::setCurrentDrive(letter - 'A') != dos::errNone)
+        print(std::string(dos::errorMessage(dos::errInvalidDrive)) + "\n");
 }
 
 void CommandInterpreter::runExternal(const std::string& word, const std::string& tail, bool viaCall) {

@@ -76,7 +76,7 @@ int enterStartDirectory(const std::string& directory) {
     if (error == dos::errNone) error = dos::setCurrentDrive(absolute[0] - 'A');
     if (error != dos::errNone) {
         std::fprintf(stderr, "dosmachine run: %s: %s\n", directory.c_str(),
-                     error == dos::errInvalidDrive ? "Invalid drive specification" : "Invalid directory");
+                     error == dos::errInvalidDrive ? dos::errorMessage(dos::errInvalidDrive) : "Invalid directory");
     }
     return error;
 }

@@ -44,7 +44,7 @@ TEST(CommandRename, MessagesForBadUse) {
         {"ren A.TXT B.TXT C.TXT", "Too many parameters - C.TXT\n"},
         {"ren A.TXT C:\\B.TXT", "Invalid parameter - C:\\B.TXT\n"},
         {"ren MISSING.TXT B.TXT", "Duplicate file name or file not found\n"},
-        {"ren Q:\\A.TXT B.TXT", "Invalid drive specification\n"},
+        {"ren Q:\\A.TXT B.TXT", "Invalid drive\n"},
     };
     for (const RenCase& c : cases) EXPECT_EQ(runLine(c.line).output, c.shown) << c.line;
     EXPECT_EQ(machine.readFile('C', "WORK/A.TXT"), "a");
@@ -111,7 +111,7 @@ TEST(CommandDelete, ReadOnlyFilesStayAndAreNamed) {
     EXPECT_EQ(runLine("del LOCKED.TXT").output, "Access denied - LOCKED.TXT\n");
     EXPECT_TRUE(machine.exists('C', "WORK/LOCKED.TXT"));
     EXPECT_EQ(runLine("del").output, "Required parameter missing\n");
-    EXPECT_EQ(runLine("del Q:\\X").output, "Invalid drive specification\n");
+    EXPECT_EQ(runLine("del Q:\\X").output, "Invalid drive\n");
 }
 
 TEST(CommandDirectory, ChangesAndErrors) {
@@ -130,9 +130,9 @@ TEST(CommandDirectory, ChangesAndErrors) {
         {"cd D:\\WADS\\NEW", "", "C:\\WORK>"},  // another drive's directory; the drive stays
         {"cd D:", "D:\\\n", "C:\\WORK>"},
         {"d:", "", "D:\\>"},
-        {"Q:", "Invalid drive specification\n", "C:\\WORK>"},
-        {"cd Q:\\X", "Invalid drive specification\n", "C:\\WORK>"},
-        {"cd Q:", "Invalid drive specification\n", "C:\\WORK>"},
+        {"Q:", "Invalid drive\n", "C:\\WORK>"},
+        {"cd Q:\\X", "Invalid drive\n", "C:\\WORK>"},
+        {"cd Q:", "Invalid drive\n", "C:\\WORK>"},
     };
     for (const CdCase& c : cases) {
         dos::setCurrentDrive(2);
@@ -165,7 +165,7 @@ TEST(CommandListing, DirShowsEntriesAndTotals) {
     EXPECT_FALSE(contains(filtered, "README")) << filtered;
     EXPECT_TRUE(contains(runLine("dir SUB").output, " Directory of C:\\WORK\\SUB\n"));
     EXPECT_TRUE(contains(runLine("dir *.XYZ").output, "File not found\n"));
-    EXPECT_EQ(runLine("dir Q:").output, "Invalid drive specification\n");
+    EXPECT_EQ(runLine("dir Q:").output, "Invalid drive\n");
 }
 
 TEST(CommandListing, TypeShowsTextUpToCtrlZ) {

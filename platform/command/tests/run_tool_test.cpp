@@ -71,7 +71,7 @@ TEST_F(CommandRunTool, RefusesWhatItCannotUse) {
     const RefusedCase cases[] = {
         {{"--type", "FIFTEEN-LETTERS"}, "at most 14 characters"},
         {{"--cwd", "C:\\NOWHERE"}, "Invalid directory"},
-        {{"--cwd", "Q:\\"}, "Invalid drive specification"},
+        {{"--cwd", "Q:\\"}, "Invalid drive"},
         {{"--frobnicate"}, "unknown or incomplete argument"},
         {{"--type"}, "unknown or incomplete argument"},
         {{"--machine", "/nonexistent/machine", "--once"}, "no machine"},
