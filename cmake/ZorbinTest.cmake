@@ -1,10 +1,25 @@
-# zorbin_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# zorbin_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2
+#                 [LABELS l1 l2] [BUDGET seconds] [HEAVY])
 # Builds one GoogleTest program and registers its tests with CTest.
+# BUDGET is the measured time budget of each of its tests: CTest stops a test
+# that runs longer and reports it as failed (default: the runner's --timeout).
+# HEAVY marks a suite built only when ZORBIN_HEAVY_TESTS is on (the plain
+# build); such tests also get the label "heavy".
 # Tests find the programs through ZORBIN_BIN_DIR in their environment, and
 # the source and build directories through the compile definitions
 # ZORBIN_SOURCE_DIR_DEFAULT, ZORBIN_BUILD_DIR_DEFAULT and ZORBIN_BIN_DIR_DEFAULT.
 function(zorbin_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "HEAVY" "BUDGET" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(T_HEAVY)
+    if(NOT ZORBIN_HEAVY_TESTS)
+      return()
+    endif()
+    list(APPEND T_LABELS heavy)
+  endif()
+  set(budget_property)
+  if(T_BUDGET)
+    set(budget_property TIMEOUT ${T_BUDGET})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -18,5 +33,6 @@ function(zorbin_add_test name)
   # goes there; the other directories come in as compile definitions.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZORBIN_BIN_DIR=${CMAKE_BINARY_DIR}/bin" LABELS "${T_LABELS}")
+    PROPERTIES ENVIRONMENT "ZORBIN_BIN_DIR=${CMAKE_BINARY_DIR}/bin" LABELS "${T_LABELS}"
+               ${budget_property})
 endfunction()
