@@ -87,12 +87,12 @@ int16_t IniIO::readString(const char* section, const char* key, char* out, const
     if (out == nullptr) return 0;
     std::string_view fallback = orEmpty(defaultValue);
     bool usable = errorCode == 0 && hasText;
-    iniscan::SectionHit hit{text.size(), lastSection};
+    iniscan::SectionHit hit{text.size(), lastSection, false};
     if (usable) {
         hit = iniscan::findSection(text, orEmpty(section));
         lastSection = hit.header;
     }
-    bool found = usable && hit.body < text.size();
+    bool found = usable && hit.found;
     if (key == nullptr) {
         if (found) return listKeys(hit.body, out, max);
         // A missing section gives the default as a list of one.
@@ -113,16 +113,22 @@ int16_t IniIO::readString(const char* section, const char* key, char* out, const
 int16_t IniIO::listKeys(size_t body, char* out, int16_t max) {
     std::string_view all(text);
     size_t end = iniscan::bodyEnd(all, body);
+    size_t lastEquals = all.rfind('=');
     size_t used = 1;  // the list's closing zero byte
     int16_t characters = 0;
     size_t pos = body;
     for (;;) {
         pos = iniscan::skip(all, pos, " \t\r\n", true);
         if (pos >= end) break;
-        size_t equals = iniscan::find(all, pos, '=', false);
-        if (equals >= all.size()) {
+        if (lastEquals == std::string_view::npos || lastEquals < pos) {
             setError(iniErrCorrupted);
             break;
+        }
+        // A line without its own "=" is no entry.
+        size_t equals = iniscan::equalsOnLine(all, pos);
+        if (equals >= all.size()) {
+            pos = iniscan::nextLine(all, pos);
+            continue;
         }
         std::string_view name = all.substr(pos, equals - pos);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
@@ -162,7 +168,7 @@ int16_t IniIO::writeString(const char* section, const char* key, const char* val
     std::string_view value = orEmpty(valueText);
     iniscan::SectionHit hit = iniscan::findSection(text, orEmpty(section));
     lastSection = hit.header;
-    if (hit.body >= text.size()) {
+    if (!hit.found) {
         if (key == nullptr) return 1;
         return appendSection(orEmpty(section), key, value) ? 1 : 0;
     }

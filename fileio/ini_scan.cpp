@@ -54,13 +54,28 @@ size_t lineStart(std::string_view text, size_t pos) {
     return feed + 1;
 }
 
+size_t lineEnd(std::string_view text, size_t from) {
+    size_t feed = text.find('\n', from);
+    return feed == std::string_view::npos ? text.size() : feed;
+}
+
+namespace {
+
+// The "]" closing the header whose "[" is at `open`: the first "]" after it
+// on the same line; text.size() when the line holds none.
+size_t headerClose(std::string_view text, size_t open) {
+    size_t close = text.find(']', open);
+    return close < lineEnd(text, open) ? close : text.size();
+}
+
+}  // namespace
+
 size_t findHeader(std::string_view text, size_t from) {
-    size_t pos = find(text, from, '[', true);
-    while (pos < text.size()) {
-        size_t start = lineStart(text, pos);
-        if (skip(text, start, blanks, false) == pos) return pos;
-        // A "[" inside a value: the rest of its line may hold a comment.
-        pos = find(text, pos + 1, '[', true);
+    for (size_t line = lineStart(text, from); line < text.size(); line = nextLine(text, line)) {
+        size_t first = skip(text, line, blanks, false);
+        if (first >= from && first < text.size() && text[first] == '[' &&
+            headerClose(text, first) < text.size())
+            return first;
     }
     return text.size();
 }
@@ -76,20 +91,19 @@ bool startsWithName(std::string_view text, size_t pos, std::string_view name) {
 }
 
 SectionHit findSection(std::string_view text, std::string_view name) {
-    SectionHit hit{text.size(), 0};
+    size_t header = 0;
     size_t pos = 0;
     for (;;) {
         size_t open = findHeader(text, pos);
-        if (open >= text.size()) return {text.size(), hit.header};
-        hit.header = open;
-        size_t nameStart = skip(text, open, "[ \t", true);
-        if (nameStart >= text.size()) return {text.size(), hit.header};
-        size_t close = find(text, nameStart, ']', false);
-        // An unclosed or over-long header ends the search here.
-        if (close >= text.size() || close - nameStart > maxSectionName)
-            return {text.size(), hit.header};
+        if (open >= text.size()) return {text.size(), header, false};
+        header = open;
+        size_t close = headerClose(text, open);
+        // The name lies between the "[" (and blanks after it) and the "]".
+        size_t nameStart = skip(text, open, "[ \t", false);
+        size_t nameLength = close - nameStart;
         size_t body = skip(text, close, "]\r\n\t ", true);
-        if (startsWithName(text, nameStart, name)) return {body, hit.header};
+        if (nameLength <= maxSectionName && name.size() <= nameLength && startsWithName(text, nameStart, name))
+            return {body, header, true};
         pos = body;
     }
 }
@@ -98,16 +112,24 @@ size_t bodyEnd(std::string_view text, size_t body) {
     return findHeader(text, body);
 }
 
+size_t equalsOnLine(std::string_view text, size_t entry) {
+    size_t equals = text.find('=', entry);
+    return equals < lineEnd(text, entry) ? equals : text.size();
+}
+
 KeyHit findKey(std::string_view text, size_t body, std::string_view key) {
     size_t end = bodyEnd(text, body);
+    size_t lastEquals = text.rfind('=');
     size_t pos = body;
     for (;;) {
         pos = skip(text, pos, whiteSpace, true);
         if (pos >= end) return {text.size(), false};
-        size_t equals = find(text, pos, '=', false);
-        if (equals >= text.size()) return {text.size(), true};
-        if (startsWithName(text, pos, key)) return {pos, false};
-        pos = nextLine(text, equals);
+        if (lastEquals == std::string_view::npos || lastEquals < pos) return {text.size(), true};
+        // The key must stand before the "=" of its own line.
+        size_t equals = equalsOnLine(text, pos);
+        if (equals < text.size() && key.size() <= equals - pos && startsWithName(text, pos, key))
+            return {pos, false};
+        pos = nextLine(text, pos);
     }
 }
 

@@ -74,9 +74,9 @@ TEST_F(IniIOTest, EditsSaveTheExpectedBytes) {
         {"new section after an empty line", "[A]\r\nx = 1\r\n\r\n",
          [](IniIO& ini) { ini.writeBool("B", "Flag", 0, 0); },
          "[A]\r\nx = 1\r\n\r\n[B]\r\nFlag = No\r\n"},
-        {"header at the very end counts as missing", "[A]\r\n",
+        {"a header as the last line is found", "[A]\r\n",
          [](IniIO& ini) { ini.writeString("A", "x", "1"); },
-         "[A]\r\n\r\n[A]\r\nx = 1\r\n"},
+         "[A]\r\nx = 1\r\n"},
         {"section deletion takes comments and the empty line",
          "\r\n[A]\r\n; comment\r\nx = 1\r\n\r\n[B]\r\ny = 2\r\n",
          [](IniIO& ini) { EXPECT_EQ(ini.writeString("A", nullptr, nullptr), 1); },
@@ -240,11 +240,94 @@ TEST_F(IniIOTest, KeyListing) {
     EXPECT_EQ(std::string(out, 6), std::string("dflt\0\0", 6));
 }
 
-TEST_F(IniIOTest, OverLongSectionNameEndsEverySearch) {
-    std::string name(257, 'N');
-    drive.write(iniName, "[A]\r\nx = 1\r\n[" + name + "]\r\ny = 2\r\n[B]\r\nz = 3\r\n");
-    EXPECT_EQ(readValue("A", "x"), "1");
-    EXPECT_EQ(readValue("B", "z"), "<default>");
+// ---- Lines that are not what they seem ------------------------------------
+//
+// Every search reads the text line by line: a header needs its "]" on its own
+// line, an entry its "=" on its own line, and a section whose header is the
+// last line is there (empty). Each case reads one value, writes one, and
+// gives the exact text saved; the written value must read back after that.
+
+struct LineCase {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* expectedRead;  // before the write; "<default>" when not found
+    std::string after;         // after writing "new" into section/key
+};
+
+TEST_F(IniIOTest, SearchesStayOnTheirLine) {
+    const std::string longName(257, 'N');
+    const LineCase cases[] = {
+        {"a header without its \"]\" hides nothing", "[b\r\n[S]\r\nk = 1\r\n", "S", "k", "1",
+         "[b\r\n[S]\r\nk = new\r\n"},
+        {"a line without \"]\" is no header of that name", "[b\r\n[S]\r\nk = 1\r\n", "b", "k", "<default>",
+         "[b\r\n[S]\r\nk = 1\r\n\r\n[b]\r\nk = new\r\n"},
+        {"a \";\" in a header's name stays on its line", "[ ;x]\r\nk = 1\r\n[S]\r\nk = 2\r\n", "S", "k", "2",
+         "[ ;x]\r\nk = 1\r\n[S]\r\nk = new\r\n"},
+        {"an over-long header name is passed over",
+         "[A]\r\nx = 1\r\n[" + longName + "]\r\ny = 2\r\n[B]\r\nz = 3\r\n", "B", "z", "3",
+         "[A]\r\nx = 1\r\n[" + longName + "]\r\ny = 2\r\n[B]\r\nz = new\r\n"},
+        {"an over-long header name never matches",
+         "[" + longName + "]\r\ny = 2\r\n", "NNN", "y", "<default>",
+         "[" + longName + "]\r\ny = 2\r\n\r\n[NNN]\r\ny = new\r\n"},
+        {"a line without \"=\" hides not the next entry", "[S]\r\nA\r\nK = 1\r\n\r\n[T]\r\nB = 1\r\n", "S", "K",
+         "1", "[S]\r\nA\r\nK = new\r\n\r\n[T]\r\nB = 1\r\n"},
+        {"text after a header's \"]\" hides not the next entry", "[S] junk\r\nK = 1\r\n", "S", "K", "1",
+         "[S] junk\r\nK = new\r\n"},
+        {"a header as the last line", "x = 1\r\n\r\n[S]", "S", "K", "<default>",
+         "x = 1\r\n\r\n[S]\r\nK = new\r\n"},
+        {"a header and a comment as the last lines", "[A]\r\nx = 1\r\n\r\n[S]\r\n; note\r\n", "S", "K",
+         "<default>", "[A]\r\nx = 1\r\n\r\n[S]\r\n; note\r\nK = new\r\n"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.write(iniName, c.before);
+        {
+            IniIO ini(path().c_str());
+            char out[256];
+            ini.readString(c.section, c.key, out, "<default>", 255);
+            EXPECT_EQ(std::string(out), c.expectedRead);
+            EXPECT_EQ(ini.writeString(c.section, c.key, "new"), 1);
+            EXPECT_EQ(ini.errorCode, 0);
+        }
+        EXPECT_EQ(drive.read(iniName), c.after);
+        EXPECT_EQ(readValue(c.section, c.key), "new");
+    }
+}
+
+TEST_F(IniIOTest, NamesAreNotMatchedAcrossALineEnd) {
+    drive.write(iniName, "[S]\r\nA\r\nK = 1\r\n");
+    EXPECT_EQ(readValue("S", "A\r\nK"), "<default>");
+    EXPECT_EQ(readValue("S]\r\nA", "K"), "<default>");
+    EXPECT_EQ(readValue("S", "K"), "1");
+}
+
+TEST_F(IniIOTest, SectionAtTheEndIsWrittenOnceWhateverTheSaves) {
+    drive.write(iniName, "[A]\r\nx = 1\r\n\r\n[S]\r\n");
+    for (int round = 0; round < 3; ++round) {
+        IniIO ini(path().c_str());
+        EXPECT_EQ(ini.writeString("S", "K", "v"), 1);
+    }
+    EXPECT_EQ(drive.read(iniName), "[A]\r\nx = 1\r\n\r\n[S]\r\nK = v\r\n");
+}
+
+TEST_F(IniIOTest, EmptySectionAtTheEndListsNoKeys) {
+    drive.write(iniName, "[A]\r\nx = 1\r\n[S]\r\n");
+    IniIO ini(path().c_str());
+    char out[16];
+    std::memset(out, 'z', sizeof out);
+    EXPECT_EQ(ini.readString("S", nullptr, out, "dflt", 15), 0);
+    EXPECT_EQ(std::string(out, 2), std::string("\0z", 2));
+}
+
+TEST_F(IniIOTest, KeyListingPassesOverLinesWithoutEquals) {
+    drive.write(iniName, "[S]\r\nAlice = 1\r\nstray words\r\nBob = 2\r\n");
+    IniIO ini(path().c_str());
+    char out[32];
+    EXPECT_EQ(ini.readString("S", nullptr, out, "", 31), 8);
+    EXPECT_EQ(std::string(out, 11), std::string("Alice\0Bob\0\0", 11));
+    EXPECT_EQ(ini.errorCode, 0);
 }
 
 TEST_F(IniIOTest, EntryWithoutEqualsMakesTheStoreInert) {
