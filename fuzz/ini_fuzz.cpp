@@ -12,7 +12,6 @@
 #include "fileio/ini_io.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
-#include "fuzz/open_faults.h"
 
 namespace fuzz {
 namespace {
@@ -96,48 +95,6 @@ void readEverything(IniIO& ini, const std::vector<std::string>& sections, const 
     }
 }
 
-// Whether the last line that is neither blank nor a comment is a header.
-bool lastLineIsHeader(const std::string& text) {
-    std::vector<std::string> lines = splitFields(text, '\n', text.size() + 1);
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-        size_t first = line->find_first_not_of(" \t\r");
-        if (first == std::string::npos || (*line)[first] == ';') continue;
-        return (*line)[first] == '[';
-    }
-    return false;
-}
-
-// Whether the text holds a line that one of the open faults misreads: a
-// header without its "]", or an entry without "=" (also text after a
-// header's "]"), or ends with a header (see open_faults.h).
-bool hasOpenFaultLine(const std::string& text) {
-    for (const std::string& raw : splitFields(text, '\n', text.size() + 1)) {
-        // As the store reads lines: only blanks and tabs may stand before
-        // a header's "["; a line of nothing but line-end characters is blank.
-        size_t first = raw.find_first_not_of(" \t");
-        if (first == std::string::npos || raw.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (raw[first] == ';') continue;
-        if (raw[first] == '[') {
-            size_t close = raw.find(']', first);
-            if (iniUnclosedHeaderOpen && close == std::string::npos) return true;
-            // A ";" before the name sends the name's search to the next line.
-            size_t name = raw.find_first_not_of("[ \t", first);
-            if (iniUnclosedHeaderOpen && name != std::string::npos && raw[name] == ';') return true;
-            // An over-long name ends every section search there.
-            if (iniUnclosedHeaderOpen && close != std::string::npos && name < close && close - name > 256)
-                return true;
-            // What follows the "]" on its line is read as an entry too.
-            size_t after = close == std::string::npos ? close : raw.find_first_not_of("] \t\r", close);
-            if (iniLineWithoutEqualsOpen && after != std::string::npos && raw[after] != ';' &&
-                raw.find('=', after) == std::string::npos)
-                return true;
-        } else if (iniLineWithoutEqualsOpen && raw.find('=') == std::string::npos) {
-            return true;
-        }
-    }
-    return iniSectionAtEndOpen && lastLineIsHeader(text);
-}
-
 // A value that reads back as written: no comment, line end or zero byte,
 // no blanks at its ends, not empty.
 std::string plainValue(const std::string& text) {
@@ -153,10 +110,6 @@ std::string plainValue(const std::string& text) {
 }
 
 void writeAndCheck(IniIO& ini, const std::string& section, const std::string& key, const std::string& value) {
-    if (hasOpenFaultLine(ini.text)) {
-        ini.writeString(section.c_str(), key.c_str(), value.c_str());
-        return;
-    }
     if (ini.writeString(section.c_str(), key.c_str(), value.c_str()) == 1) {
         std::string read = readChecked(ini, section.c_str(), key.c_str(), "", 255);
         check(read == value, "written value does not read back: [" + section + "] " + key + " = '" + value +
