@@ -29,6 +29,14 @@ std::string temporaryName(const std::string& path) {
     return {};
 }
 
+// True when the file can be opened for reading.
+bool readable(const std::string& path) {
+    int handle = -1;
+    if (dos::open(path, dos::openRead, handle) != 0) return false;
+    dos::close(handle);
+    return true;
+}
+
 }  // namespace
 
 int32_t IniIO::save() {
@@ -49,6 +57,10 @@ int32_t IniIO::save() {
     int exists = dos::getAttributes(fileName, attributes);
     if (exists == 0 && (attributes & (dos::attrReadOnly | dos::attrDirectory)))
         return fail(dos::errAccessDenied, {});
+    // A file there that cannot be read was never loaded into this text:
+    // replacing it would put defaults in place of settings nobody has seen.
+    // Refused as a read-only one is, so that the caller reports it.
+    if (exists == 0 && !readable(fileName)) return fail(dos::errAccessDenied, {});
 
     std::string temporary = temporaryName(fileName);
     if (temporary.empty()) return fail(dos::errAccessDenied, {});
