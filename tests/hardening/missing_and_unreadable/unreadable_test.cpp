@@ -1,0 +1,182 @@
+// Files and directories the user cannot read. Root reads everything, so
+// the front end runs as the user nobody (setpriv) on a machine given to
+// nobody, with the modes of the unreadable parts taken away: ZORBIN.EXE
+// itself in a terminal for the rescan, and the whole front end on the
+// in-memory screen (headless_front_end, which prints every message box)
+// for the settings file, the combined WAD build and the chat macros.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue/dos_date_text.h"
+#include "catalogue/pwad_list_format.h"
+#include "platform/tui/tests/core_tmux_pane.h"
+#include "tests/fixtures/wad_builder.h"
+#include "tests/hardening/missing_and_unreadable/nobody_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hardening::NobodyMachine;
+
+const char* const settingsNotSaved =
+    "box Warning: The settings could not be saved to ZORBIN.INI. The disk may be full or write-protected.\n";
+
+std::string frontEndProgram() {
+#ifdef HEADLESS_FRONT_END_PATH
+    return HEADLESS_FRONT_END_PATH;
+#else
+    return tui::testing::binDir() + "/../tests/headless_front_end";
+#endif
+}
+
+struct UnreadableTest : ::testing::Test {
+    NobodyMachine machine;
+
+    void SetUp() override {
+        const std::string reason = NobodyMachine::cannotRunAsNobody();
+        if (!reason.empty()) GTEST_SKIP() << reason;
+        ASSERT_TRUE(fs::exists(frontEndProgram())) << frontEndProgram();
+        machine.copyProgram(frontEndProgram(), "ZORBIN/FRONTEND");
+        for (const char* program : {"DOOM/DOOM.EXE", "DOOM2/DOOM2.EXE", "ZORBIN/MOLTRAKE.EXE"})
+            machine.writeFile(program, "program");
+        ASSERT_TRUE(dos::testing::TempMachine::makeDirs(machine.host("WADS")));
+        ASSERT_TRUE(wadfix::WadBuilder().map("E1M1").map("E1M2").write(machine.host("WADS/TWO.WAD")));
+        // The catalogue as a rescan wrote it, before the file was locked.
+        std::string list;
+        appendDirectoryLine(list, "C:\\WADS");
+        appendPwadLine(list, "TWO", 1000, parseDosDate("05-Jan-95"), parseDosTime("3:04pm"));
+        appendMapLine(list, "E1M1", 100);
+        appendMapLine(list, "E1M2", 100);
+        machine.writeFile("ZORBIN/PWAD.LST", list);
+    }
+
+    // Runs the front end as nobody in C:\ZORBIN with `keys`; its report.
+    std::string frontEnd(const std::string& keys) {
+        return tui::testing::run(
+            "sh -c '" + machine.asNobody(machine.host("ZORBIN"), "./FRONTEND", "C:\\\\ZORBIN " + keys) + "' 2>&1");
+    }
+};
+
+// ZORBIN.INI that the user cannot read: the settings are the defaults, and
+// the save at exit must not put the defaults in place of the file it never
+// read. It says that the settings were not saved, and the file stays whole.
+TEST_F(UnreadableTest, AnUnreadableSettingsFileIsKeptAndTheSaveSaysSo) {
+    const std::string settings =
+        "[GameSettings]\r\nSkill = 1\r\nDoomMode = 0\r\n\r\n[PhoneBook]\r\nOpponentName0 = Alice\r\n\r\n"
+        "[Zorbin]\r\nUseZEM = False\r\n";
+    machine.writeFile("ZORBIN/ZORBIN.INI", settings);
+    machine.giveToNobody();
+    for (mode_t mode : {mode_t(0000), mode_t(0200)}) {
+        SCOPED_TRACE(mode == 0 ? "mode 000" : "mode 200 (write only)");
+        machine.setMode("ZORBIN/ZORBIN.INI", mode);
+        const std::string report = frontEnd("Alt-X");
+        EXPECT_EQ(report, std::string(settingsNotSaved) + "exit 0\ntyped \n");
+        EXPECT_EQ(machine.readFile("ZORBIN/ZORBIN.INI"), settings);
+        EXPECT_EQ(machine.modeOf("ZORBIN/ZORBIN.INI"), mode);
+        EXPECT_FALSE(machine.exists("ZORBIN/ZORBIN.$$$"));
+    }
+}
+
+// A PWAD (or its whole directory) that the user cannot read at build time:
+// the build's message, no run, nothing typed at exit.
+TEST_F(UnreadableTest, AnUnreadablePwadStopsTheBuildWithItsMessage) {
+    machine.writeFile("ZORBIN/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\n[MapReplacements]\r\nMap03 = 0 1\r\n");
+    machine.giveToNobody();
+    const struct {
+        const char* what;
+        const char* locked;
+    } cases[] = {{"the file", "WADS/TWO.WAD"}, {"its directory", "WADS"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        machine.setMode(c.locked, 0000);
+        const std::string report = frontEnd("Alt-G Alt-X");
+        EXPECT_EQ(report,
+                  "box Warning: Can't open file C:\\WADS\\TWO.WAD.    Try Refreshing the pwad list.\nexit 0\ntyped \n");
+        EXPECT_FALSE(machine.exists("ZORBIN/ZORB-IN.BAT"));
+        EXPECT_FALSE(machine.exists("ZORBIN/ZORBIN.RSP"));
+        // A partial ZORBIN.WAD may stay (no batch: the exit step keeps it),
+        // but it never claims a directory: its header is written last.
+        const std::string partial = machine.readFile("ZORBIN/ZORBIN.WAD");
+        EXPECT_EQ(partial, std::string("PWAD") + std::string(8, '\0'));
+        machine.setMode(c.locked, c.locked == std::string("WADS") ? 0755 : 0644);
+    }
+}
+
+// DEFAULT.CFG that the user cannot read when the game options are
+// accepted: the chat macros' message naming the game's directory; the
+// configuration stays as it was and no DEFAULT.NEW is made.
+TEST_F(UnreadableTest, AnUnreadableGameConfigurationKeepsItsContent) {
+    const std::string config = "mouse_sensitivity 5\r\nchatmacro0 \"hello\"\r\n";
+    const struct {
+        const char* game;
+        const char* directory;
+        const char* name;
+    } cases[] = {{"0", "DOOM", "DOOM"}, {"1", "DOOM2", "DOOM2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = c.directory;
+        machine.writeFile(dir + "/DEFAULT.CFG", config);
+        machine.writeFile("ZORBIN/ZORBIN.INI",
+                          std::string("[Zorbin]\r\nUseZEM = False\r\n[GameSettings]\r\nDoomMode = ") + c.game + "\r\n");
+        machine.giveToNobody();
+        machine.setMode(dir + "/DEFAULT.CFG", 0000);
+        // Edit / More Game Options, accepted with Enter; then Alt-X.
+        const std::string report = frontEnd("Alt-E O Enter Alt-X");
+        EXPECT_EQ(report, std::string("box Warning: Error opening DEFAULT.CFG in the ") + c.name +
+                              " directory.  ZORBIN's chat macros will not be used.\nexit 0\ntyped \n");
+        machine.setMode(dir + "/DEFAULT.CFG", 0644);
+        EXPECT_EQ(machine.readFile(dir + "/DEFAULT.CFG"), config);
+        EXPECT_FALSE(machine.exists(dir + "/DEFAULT.NEW"));
+    }
+}
+
+// ZORBIN.EXE in a terminal as nobody: a rescan passes over a directory and
+// a PWAD it cannot read, and finds the rest, also after the locked parts.
+TEST_F(UnreadableTest, RescanPassesOverWhatItCannotRead) {
+    if (!tui::testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const std::string built = tui::testing::binDir() + "/ZORBIN.EXE";
+    ASSERT_TRUE(fs::exists(built)) << built;
+    machine.copyProgram(built, "ZORBIN/ZORBIN.EXE");
+    fs::remove(machine.host("ZORBIN/PWAD.LST"));
+    machine.writeFile("ZORBIN/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\nSearchDrives = C\r\n");
+    for (const char* dir : {"WADS/LOCKED", "WADS/ZLATER"})
+        ASSERT_TRUE(dos::testing::TempMachine::makeDirs(machine.host(dir)));
+    ASSERT_TRUE(wadfix::WadBuilder().map("E1M3").write(machine.host("WADS/LOCKED/INSIDE.WAD")));
+    ASSERT_TRUE(wadfix::WadBuilder().map("E1M4").write(machine.host("WADS/SECRET.WAD")));
+    ASSERT_TRUE(wadfix::WadBuilder().map("E1M5").write(machine.host("WADS/ZLATER/AFTER.WAD")));
+    ASSERT_TRUE(wadfix::WadBuilder().map("E1M6").write(machine.host("ZZLAST.WAD")));
+    machine.giveToNobody();
+    machine.setMode("WADS/LOCKED", 0000);
+    machine.setMode("WADS/SECRET.WAD", 0000);
+
+    tui::testing::TmuxPane pane("sh -c \"" + machine.asNobody(machine.host("ZORBIN"), "./ZORBIN.EXE") + "\"",
+                                "tmux-256color");
+    // No PWAD.LST yet: the notice, then the drives to search.
+    ASSERT_TRUE(pane.waitFor("No PWAD files were found")) << pane.screen();
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitFor("File Search")) << pane.screen();
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitFor("ZZLAST")) << pane.screen();
+    const std::string screen = pane.screen();
+    EXPECT_NE(screen.find("TWO"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("AFTER"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("INSIDE"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("SECRET"), std::string::npos) << screen;
+    pane.keys("M-x");
+    EXPECT_EQ(pane.exitCode(), 0) << pane.screen();
+
+    const std::string list = machine.readFile("ZORBIN/PWAD.LST");
+    EXPECT_NE(list.find("C:\\WADS\r\nTWO "), std::string::npos) << list;
+    EXPECT_NE(list.find("C:\\WADS\\ZLATER\r\nAFTER "), std::string::npos) << list;
+    EXPECT_NE(list.find("C:\r\nZZLAST "), std::string::npos) << list;
+    EXPECT_EQ(list.find("INSIDE"), std::string::npos) << list;
+    EXPECT_EQ(list.find("SECRET"), std::string::npos) << list;
+    // The locked parts are as they were.
+    EXPECT_EQ(machine.modeOf("WADS/LOCKED"), 0000u);
+    EXPECT_EQ(machine.modeOf("WADS/SECRET.WAD"), 0000u);
+}
+
+}  // namespace
