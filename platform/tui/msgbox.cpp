@@ -125,7 +125,8 @@ uint16_t messageBox(uint16_t options, const char* format, ...) {
     char buffer[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    buffer[0] = '\0';
+    if (format != nullptr) std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return runBox(nullptr, buffer, options);
 }
