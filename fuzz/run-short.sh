@@ -21,8 +21,8 @@ run_dir=${FUZZ_RUN_DIR:-$root/build-fuzz/fuzz-run}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(wad ini pwadlst zemrsp machinecfg command picture batch response keys settings chatmacros pdf)
 
-# clang's warnings are not errors in this build: its output goes to a log,
-# shown when the build fails.
+# The build keeps the project's warnings as errors; its output goes to a
+# log, shown when the build fails.
 mkdir -p build-fuzz
 build_log=build-fuzz/build.log
 if ! { CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
