@@ -10,10 +10,11 @@
 //   --driver    started by the loader driver ("ZEMLOAD")
 //   PROGRAMDIR  the program's DOS directory, e.g. C:\ZORBIN
 //   KEY         Alt-X (any letter or digit), Enter, Esc, Tab, F5, or one
-//               character typed as it stands
+//               character typed as it stands; Show prints the screen
 //
 // Output, one line each:
 //   box <Warning|Error|Information|Confirm>: <text, line breaks as \n>
+//   screen <row>              for each row of the screen, at Show
 //   running                   the keys ran out before the front end ended
 //   exit <code>               the exit step's exit code
 //   typed <text>              what the exit step left in the keyboard buffer
@@ -98,6 +99,10 @@ int main(int argc, char** argv) {
     });
     screen.runUntilIdle();
     for (; next < argc && !screen.finished(); ++next) {
+        if (std::strcmp(argv[next], "Show") == 0) {
+            for (int y = 0; y < 25; ++y) std::printf("screen %s\n", screen.rowText(y).c_str());
+            continue;
+        }
         const uint16_t key = keyNamed(argv[next]);
         if (key == 0) {
             std::fprintf(stderr, "headless_front_end: unknown key %s\n", argv[next]);

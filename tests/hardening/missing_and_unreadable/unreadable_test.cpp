@@ -72,8 +72,12 @@ TEST_F(UnreadableTest, AnUnreadableSettingsFileIsKeptAndTheSaveSaysSo) {
     for (mode_t mode : {mode_t(0000), mode_t(0200)}) {
         SCOPED_TRACE(mode == 0 ? "mode 000" : "mode 200 (write only)");
         machine.setMode("ZORBIN/ZORBIN.INI", mode);
-        const std::string report = frontEnd("Alt-X");
-        EXPECT_EQ(report, std::string(settingsNotSaved) + "exit 0\ntyped \n");
+        const std::string report = frontEnd("Show Alt-X");
+        // The defaults: Ultra-Violence, not the file's skill 1.
+        EXPECT_NE(report.find("(•) Ultra-Violence"), std::string::npos) << report;
+        EXPECT_NE(report.find("( ) Hey, Not So Rough"), std::string::npos) << report;
+        ASSERT_NE(report.find("box "), std::string::npos) << report;
+        EXPECT_EQ(report.substr(report.find("box ")), std::string(settingsNotSaved) + "exit 0\ntyped \n");
         EXPECT_EQ(machine.readFile("ZORBIN/ZORBIN.INI"), settings);
         EXPECT_EQ(machine.modeOf("ZORBIN/ZORBIN.INI"), mode);
         EXPECT_FALSE(machine.exists("ZORBIN/ZORBIN.$$$"));
