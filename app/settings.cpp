@@ -384,11 +384,16 @@ void loadSettings(IniIO& ini, Settings& s) {
     for (SettingId id : loadOrder) loadOne(ini, table[id], s);
 }
 
-bool saveSettings(IniIO& ini, Settings& s) {
+bool writeSettings(IniIO& ini, Settings& s) {
     bool allWritten = true;
     for (SettingId id : saveOrder) {
         if (!saveOne(ini, table[id], s)) allWritten = false;
     }
+    return allWritten;
+}
+
+bool saveSettings(IniIO& ini, Settings& s) {
+    const bool allWritten = writeSettings(ini, s);
     const bool saved = ini.save() > 0;
     return allWritten && saved;
 }

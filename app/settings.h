@@ -187,10 +187,13 @@ void resetToDefaults(Settings& s);
 void loadSettings(IniIO& ini, Settings& s = settings());
 
 // Writes every setting but the rating texts into `ini` in the save order
-// and forms, then saves the file. Returns true when every entry was written
-// and the file was saved; false tells the caller to warn the user. The
-// settings in memory are unchanged, except that an IRQ or PortAddr that
-// begins with a blank is made empty, as it is written.
+// and forms, without saving the file. Returns true when every entry was
+// written. The settings in memory are unchanged, except that an IRQ or
+// PortAddr that begins with a blank is made empty, as it is written.
+bool writeSettings(IniIO& ini, Settings& s = settings());
+
+// writeSettings, then saves the file. Returns true when every entry was
+// written and the file was saved; false tells the caller to warn the user.
 bool saveSettings(IniIO& ini, Settings& s = settings());
 
 // loadSettings and saveSettings on ZORBIN.INI in the current directory and

@@ -217,11 +217,15 @@ void TVovoDedevApp::rescanDrives() {
 
 bool TVovoDedevApp::exitZorbin() {
     if (mainWindow != nullptr) mainWindow->copyDataToSettings();
-    bool saved = saveSettingsFile();
-    if (mainWindow != nullptr) {
+    // The settings and the replacement table reach the file in one save: a
+    // crash between two saves would leave the new settings beside the old
+    // table.
+    bool saved = false;
+    {
         IniIO ini(settingsFileName);
-        saved = mainWindow->saveReplacements(ini) && saved;
-        saved = ini.save() >= 0 && saved;
+        saved = writeSettings(ini);
+        if (mainWindow != nullptr) saved = mainWindow->saveReplacements(ini) && saved;
+        saved = ini.save() > 0 && saved;
     }
     if (!saved) messageBox(settingsNotSavedMessage, mfWarning | mfOKButton);
     postCommand(cmQuit);
