@@ -6,6 +6,7 @@
 // and clears the run's files away.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,6 +53,10 @@ wadfix::WadBuilder twoMaps(const std::string& tag, size_t leading = 0) {
 
 struct ChangedPwadTest : hardening::AppRunFixture {
     std::string wadHost() { return drive.host("WADS/TWO.WAD"); }
+    // The PWAD's host file as it is now, whatever the letter case.
+    std::string currentWadHost() {
+        return fs::exists(wadHost()) ? wadHost() : drive.host("WADS/two.wad");
+    }
 
     void SetUp() override {
         AppRunFixture::SetUp();
@@ -82,6 +87,9 @@ const std::vector<Change>& changes() {
     static const std::vector<Change> table = {
         {"deleted", [](ChangedPwadTest& t) { fs::remove(t.wadHost()); }, cannotOpen},
         {"renamed", [](ChangedPwadTest& t) { fs::rename(t.wadHost(), t.drive.host("WADS/TWO.OLD")); }, cannotOpen},
+        {"renamed to lower case on the host (DOS names ignore case)", [](ChangedPwadTest& t) {
+             fs::rename(t.wadHost(), t.drive.host("WADS/two.wad"));
+         }, ""},
         {"a directory now", [](ChangedPwadTest& t) {
              fs::remove(t.wadHost());
              fs::create_directory(t.wadHost());
@@ -89,6 +97,14 @@ const std::vector<Change>& changes() {
         {"a link to itself", [](ChangedPwadTest& t) {
              fs::remove(t.wadHost());
              fs::create_symlink("TWO.WAD", t.wadHost());
+         }, cannotOpen},
+        {"a named pipe now (opening it would wait for a writer)", [](ChangedPwadTest& t) {
+             fs::remove(t.wadHost());
+             ASSERT_EQ(::mkfifo(t.wadHost().c_str(), 0644), 0);
+         }, cannotOpen},
+        {"a link to a device", [](ChangedPwadTest& t) {
+             fs::remove(t.wadHost());
+             fs::create_symlink("/dev/zero", t.wadHost());
          }, cannotOpen},
         {"truncated to zero bytes", [](ChangedPwadTest& t) { fs::resize_file(t.wadHost(), 0); }, cannotOpen},
         {"cut inside the header", [](ChangedPwadTest& t) { fs::resize_file(t.wadHost(), 7); }, cannotOpen},
@@ -190,7 +206,7 @@ TEST_F(ChangedPwadTest, RunGameAfterThePwadChangedUnderTheCatalogue) {
             std::string error;
             ASSERT_TRUE(wadfix::readWad(drive.host("ZORBIN.WAD"), combined, error)) << error;
             EXPECT_EQ(combined.lumps.front().name, "E1M3");
-            EXPECT_EQ(mapLumpData(drive.host("ZORBIN.WAD"), "E1M3"), mapLumpData(wadHost(), "E1M2"));
+            EXPECT_EQ(mapLumpData(drive.host("ZORBIN.WAD"), "E1M3"), mapLumpData(currentWadHost(), "E1M2"));
             std::string listing;
             const int deutex = wadfix::deutexList(drive.host("ZORBIN.WAD"), false, listing);
             if (deutex != -1) {
@@ -223,6 +239,7 @@ TEST_F(ChangedPwadTest, RunGameAfterThePwadChangedUnderTheCatalogue) {
         for (const char* name : {"ZORB-IN.BAT", "ZORBIN.RSP", "ZORBIN.WAD"}) fs::remove(drive.host(name));
         fs::remove_all(wadHost());
         fs::remove(drive.host("WADS/TWO.OLD"));
+        fs::remove(drive.host("WADS/two.wad"));
         writeIni("[Zorbin]\r\nUseZEM = False\r\n[MapReplacements]\r\nMap03 = 0 1\r\n");
     }
 }
