@@ -263,7 +263,10 @@ TEST_F(ChangedPwadTest, AnEarlierRunsBatchDoesNotStartTheGameOnAPartialWad) {
     EXPECT_EQ(leave(), exitNormal);
     EXPECT_EQ(typedText(), "");
     EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
-    EXPECT_FALSE(drive.exists("ZORBIN.WAD"));
+    // What is left of ZORBIN.WAD, if anything, claims no directory.
+    if (drive.exists("ZORBIN.WAD")) {
+        EXPECT_EQ(file("ZORBIN.WAD"), std::string("PWAD") + std::string(8, '\0'));
+    }
 }
 
 // Under the driver method the failed build fills no request, and the exit

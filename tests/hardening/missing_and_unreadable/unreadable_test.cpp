@@ -84,28 +84,55 @@ TEST_F(UnreadableTest, AnUnreadableSettingsFileIsKeptAndTheSaveSaysSo) {
     }
 }
 
-// A PWAD (or its whole directory) that the user cannot read at build time:
-// the build's message, no run, nothing typed at exit.
-TEST_F(UnreadableTest, AnUnreadablePwadStopsTheBuildWithItsMessage) {
+// A file of the game run that the user cannot read or replace: the PWAD
+// (or its whole directory) at build time, or a ZORBIN.WAD, ZORBIN.RSP or
+// ZORB-IN.BAT left by an earlier run. Each gives its message; nothing is
+// typed at exit, and no batch is left that would start the game.
+TEST_F(UnreadableTest, AnUnreadableFileOfTheRunStopsItWithItsMessage) {
     machine.writeFile("ZORBIN/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\n[MapReplacements]\r\nMap03 = 0 1\r\n");
-    machine.giveToNobody();
+    const std::string cannotOpen = "box Warning: Can't open file C:\\WADS\\TWO.WAD.    Try Refreshing the pwad list.\n";
     const struct {
         const char* what;
         const char* locked;
-    } cases[] = {{"the file", "WADS/TWO.WAD"}, {"its directory", "WADS"}};
+        std::string report;
+    } cases[] = {
+        {"the PWAD", "WADS/TWO.WAD", cannotOpen},
+        {"the PWAD's directory", "WADS", cannotOpen},
+        {"an earlier ZORBIN.WAD", "ZORBIN/ZORBIN.WAD",
+         "box Warning: Can't create file ZORBIN.WAD.  Check that you have enough drive space.\n"},
+        {"an earlier ZORBIN.RSP", "ZORBIN/ZORBIN.RSP",
+         "box Warning: Can't create game response file!  Unable to run game.\n"},
+        {"an earlier ZORB-IN.BAT", "ZORBIN/ZORB-IN.BAT",
+         "box Warning: File error generating batch processing file!  Check available disk space, then try "
+         "again.\n"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool earlierFile = std::string(c.locked).compare(0, 7, "ZORBIN/") == 0;
+        if (earlierFile) machine.writeFile(c.locked, "from an earlier run");
+        machine.giveToNobody();
         machine.setMode(c.locked, 0000);
         const std::string report = frontEnd("Alt-G Alt-X");
-        EXPECT_EQ(report,
-                  "box Warning: Can't open file C:\\WADS\\TWO.WAD.    Try Refreshing the pwad list.\nexit 0\ntyped \n");
-        EXPECT_FALSE(machine.exists("ZORBIN/ZORB-IN.BAT"));
-        EXPECT_FALSE(machine.exists("ZORBIN/ZORBIN.RSP"));
-        // A partial ZORBIN.WAD may stay (no batch: the exit step keeps it),
-        // but it never claims a directory: its header is written last.
-        const std::string partial = machine.readFile("ZORBIN/ZORBIN.WAD");
-        EXPECT_EQ(partial, std::string("PWAD") + std::string(8, '\0'));
-        machine.setMode(c.locked, c.locked == std::string("WADS") ? 0755 : 0644);
+        EXPECT_EQ(report, c.report + "exit 0\ntyped \n");
+        if (std::string(c.locked) == "ZORBIN/ZORB-IN.BAT") {
+            // Read-only as DOS sees it (no write bit), so the exit step
+            // cannot delete it; it stays as it was, and nothing types it.
+            machine.setMode(c.locked, 0644);
+            EXPECT_EQ(machine.readFile(c.locked), "from an earlier run");
+        } else {
+            EXPECT_FALSE(machine.exists("ZORBIN/ZORB-IN.BAT"));
+        }
+        if (std::string(c.locked) != "ZORBIN/ZORBIN.RSP") {
+            EXPECT_FALSE(machine.exists("ZORBIN/ZORBIN.RSP"));
+        }
+        if (!earlierFile) {
+            // A partial ZORBIN.WAD may stay (no batch: the exit step keeps
+            // it), but it never claims a directory: its header comes last.
+            EXPECT_EQ(machine.readFile("ZORBIN/ZORBIN.WAD"), std::string("PWAD") + std::string(8, '\0'));
+        }
+        machine.setMode(c.locked, std::string(c.locked) == "WADS" ? 0755 : 0644);
+        for (const char* name : {"ZORBIN/ZORBIN.WAD", "ZORBIN/ZORBIN.RSP", "ZORBIN/ZORB-IN.BAT"})
+            fs::remove(machine.host(name));
     }
 }
 
