@@ -22,6 +22,7 @@
 #include "launch/ui/editor_run.h"
 #include "launch/ui/game_options_dialog.h"
 #include "launch/ui/net_dialogs.h"
+#include "platform/dos/dos.h"
 
 using namespace tui;
 
@@ -157,7 +158,13 @@ bool TVovoDedevApp::prepareGameRun(const char* program, int16_t runKind) {
     // In this order: the combined WAD (only with replaced maps), the batch
     // or the request, the response file. A failed step ends the preparation.
     const int16_t mapsReplaced = mainWindow->countReplacements() > 0 ? 1 : 0;
-    if (mapsReplaced != 0 && buildCombinedWad(*mainWindow) == 0) return false;
+    if (mapsReplaced != 0) {
+        // The last run's batch names the ZORBIN.WAD about to be rewritten:
+        // it goes first, so that a crash during the build never leaves it
+        // beside a cut file. The new batch follows the finished build.
+        if (fileExists(launchBatchName)) dos::remove(launchBatchName);
+        if (buildCombinedWad(*mainWindow) == 0) return false;
+    }
     if (writeLaunchBatch(program) == 0) return false;
     return writeGameResponse(*mainWindow, runKind, mapsReplaced) != 0;
 }
