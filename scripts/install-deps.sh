@@ -9,7 +9,7 @@ packages=(
   chocolate-doom freedoom deutex
   eureka xvfb xauth
   clang-14 libclang-rt-14-dev
-  util-linux
+  util-linux strace
 )
 missing=()
 for p in "${packages[@]}"; do
