@@ -24,8 +24,15 @@ struct MachineConfig {
 
 // Parses MACHINE.CFG text. Malformed lines are skipped. Never fails.
 MachineConfig parseMachineConfig(const std::string& text);
-// Writes a MACHINE.CFG text that parses back to `config`.
+// Writes a MACHINE.CFG text that parses back to `config`, provided every
+// value fits (fitsMachineConfig); callers check their values first.
 std::string formatMachineConfig(const MachineConfig& config);
+// True when formatMachineConfig writes `value` so that it reads back
+// unchanged. A line feed cannot be written (each setting is one line), and
+// neither can a double quote in a value that must itself be quoted (blanks
+// at either end, a leading "#" or quote, or " #" inside): such a value
+// would read back as another path, maybe another existing directory.
+bool fitsMachineConfig(const std::string& value);
 
 // The configuration of the current machine (see dos.h: useMachine).
 const MachineConfig& machineConfig();

@@ -64,6 +64,10 @@ std::string MachineConfig::value(const std::string& key, const std::string& fall
     return found == keys.end() ? fallback : found->second;
 }
 
+bool fitsMachineConfig(const std::string& value) {
+    return value.find('\n') == std::string::npos && parseValue(formatValue(value)) == value;
+}
+
 MachineConfig parseMachineConfig(const std::string& text) {
     MachineConfig config;
     std::istringstream lines(text);

@@ -167,6 +167,11 @@ int runDemo(const Arguments& args) {
     }
 
     const std::string driveC = dir + "/drive-c";
+    // A directory MACHINE.CFG cannot hold would read back as another one.
+    if (!dos::fitsMachineConfig(driveC)) {
+        return fail("\"" + driveC + "\" cannot be written into MACHINE.CFG (a line feed, or a double quote in a "
+                    "value that needs quotes)");
+    }
     for (const char* sub : {"ZORBIN", "DOOM", "DOOM2", "DMAPEDIT", "DOS", "WADS/EPISODES"}) {
         fs::create_directories(driveC + "/" + sub, error);
         if (error) return fail("cannot create " + driveC + "/" + sub);

@@ -51,6 +51,14 @@ bool writeText(const std::string& path, const std::string& text) {
     return ok;
 }
 
+int refuseValue(const std::string& value) {
+    std::fprintf(stderr,
+                 "dosmachine init: \"%s\" cannot be written into MACHINE.CFG (a line feed, or a double quote "
+                 "in a value that needs quotes)\n",
+                 value.c_str());
+    return 2;
+}
+
 }  // namespace
 
 int runInit(const Arguments& args) {
@@ -81,6 +89,11 @@ int runInit(const Arguments& args) {
         ++i;
     }
     if (!anyDrive) return usage();
+    // A value MACHINE.CFG cannot hold would read back as another directory.
+    for (const std::string& value : drives) {
+        if (!dos::fitsMachineConfig(value)) return refuseValue(value);
+    }
+    if (!dos::fitsMachineConfig(path)) return refuseValue(path);
     if (!makeDirectories(dir)) {
         std::fprintf(stderr, "dosmachine init: cannot create %s\n", dir.c_str());
         return 1;
