@@ -1,9 +1,10 @@
 // A stand-in for the engine and the map editor: notes exactly what it was
 // started with and ends with 0.
 //
-// It writes "<its own path>.argv": its working directory, then every
-// argument from argv[0] on, each ended by a zero byte, so a test sees the
-// bytes that arrived (blanks, quotes and line feeds included) with no
+// It writes "<its own host file>.argv" (found through /proc/self/exe, since
+// inside a machine argv[0] is a DOS path): its working directory, then
+// every argument from argv[0] on, each ended by a zero byte, so a test sees
+// the bytes that arrived (blanks, quotes and line feeds included) with no
 // shell or quoting between.
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,7 +25,10 @@ int main(int argc, char** argv) {
     }
     // Written under a temporary name and renamed, so a reader never sees
     // half a record.
-    const std::string path = std::string(argv[0]) + ".argv";
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return 2;
+    const std::string path = std::string(self, static_cast<size_t>(length)) + ".argv";
     const std::string temporary = path + ".part";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return 2;
