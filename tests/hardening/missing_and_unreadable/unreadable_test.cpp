@@ -136,32 +136,79 @@ TEST_F(UnreadableTest, AnUnreadableFileOfTheRunStopsItWithItsMessage) {
     }
 }
 
-// DEFAULT.CFG that the user cannot read when the game options are
-// accepted: the chat macros' message naming the game's directory; the
-// configuration stays as it was and no DEFAULT.NEW is made.
-TEST_F(UnreadableTest, AnUnreadableGameConfigurationKeepsItsContent) {
+// The game's DEFAULT.CFG when the game options are accepted: unreadable or
+// missing, the chat macros' message naming the game's directory; in a
+// directory the user cannot write, the message that DEFAULT.NEW cannot be
+// made. The configuration stays as it was and no DEFAULT.NEW is left.
+TEST_F(UnreadableTest, AGameConfigurationThatCannotBeUsedKeepsItsContent) {
     const std::string config = "mouse_sensitivity 5\r\nchatmacro0 \"hello\"\r\n";
+    const std::string cannotOpen = " directory.  ZORBIN's chat macros will not be used.\n";
     const struct {
+        const char* what;
         const char* game;
         const char* directory;
-        const char* name;
-    } cases[] = {{"0", "DOOM", "DOOM"}, {"1", "DOOM2", "DOOM2"}};
+        const char* locked;  // made mode 000, or nullptr
+        bool present;
+        mode_t directoryMode;
+        std::string report;
+    } cases[] = {
+        {"DOOM, unreadable", "0", "DOOM", "DOOM/DEFAULT.CFG", true, 0755,
+         "box Warning: Error opening DEFAULT.CFG in the DOOM" + cannotOpen},
+        {"DOOM II, unreadable", "1", "DOOM2", "DOOM2/DEFAULT.CFG", true, 0755,
+         "box Warning: Error opening DEFAULT.CFG in the DOOM2" + cannotOpen},
+        {"DOOM, missing", "0", "DOOM", nullptr, false, 0755,
+         "box Warning: Error opening DEFAULT.CFG in the DOOM" + cannotOpen},
+        {"DOOM, in a directory the user cannot write", "0", "DOOM", nullptr, true, 0555,
+         "box Warning: Error creating configuration file.  ZORBIN's chat macros cannot be used in game.\n"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.what);
         const std::string dir = c.directory;
-        machine.writeFile(dir + "/DEFAULT.CFG", config);
+        fs::remove(machine.host(dir + "/DEFAULT.CFG"));
+        if (c.present) machine.writeFile(dir + "/DEFAULT.CFG", config);
         machine.writeFile("ZORBIN/ZORBIN.INI",
                           std::string("[Zorbin]\r\nUseZEM = False\r\n[GameSettings]\r\nDoomMode = ") + c.game + "\r\n");
         machine.giveToNobody();
-        machine.setMode(dir + "/DEFAULT.CFG", 0000);
+        if (c.locked != nullptr) machine.setMode(c.locked, 0000);
+        machine.setMode(dir, c.directoryMode);
         // Edit / More Game Options, accepted with Enter; then Alt-X.
         const std::string report = frontEnd("Alt-E O Enter Alt-X");
-        EXPECT_EQ(report, std::string("box Warning: Error opening DEFAULT.CFG in the ") + c.name +
-                              " directory.  ZORBIN's chat macros will not be used.\nexit 0\ntyped \n");
-        machine.setMode(dir + "/DEFAULT.CFG", 0644);
-        EXPECT_EQ(machine.readFile(dir + "/DEFAULT.CFG"), config);
+        EXPECT_EQ(report, c.report + "exit 0\ntyped \n");
+        machine.setMode(dir, 0755);
+        if (c.locked != nullptr) machine.setMode(c.locked, 0644);
+        EXPECT_EQ(machine.readFile(dir + "/DEFAULT.CFG"), c.present ? config : "");
         EXPECT_FALSE(machine.exists(dir + "/DEFAULT.NEW"));
     }
+}
+
+// Started by the driver with a settings file the user cannot read: UseZEM
+// reads as its default (the batch method), so the switch is offered; Esc
+// keeps the driver method, and bringing UseZEM into line must not put a
+// new file in place of the one never read.
+TEST_F(UnreadableTest, TheSwitchDeclinedWithAnUnreadableSettingsFileKeepsIt) {
+    if (!tui::testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const std::string built = tui::testing::binDir() + "/ZORBIN.EXE";
+    ASSERT_TRUE(fs::exists(built)) << built;
+    machine.copyProgram(built, "ZORBIN/ZORBIN.EXE");
+    const std::string settings = "[GameSettings]\r\nSkill = 1\r\n\r\n[Zorbin]\r\nUseZEM = True\r\n";
+    machine.writeFile("ZORBIN/ZORBIN.INI", settings);
+    machine.giveToNobody();
+    machine.setMode("ZORBIN/ZORBIN.INI", 0200);
+
+    tui::testing::TmuxPane pane(
+        "sh -c \"" + machine.asNobody(machine.host("ZORBIN"), "./ZORBIN.EXE", "ZEMLOAD") + "\"", "tmux-256color");
+    ASSERT_TRUE(pane.waitFor("Press [ENTER] to initiate changes")) << pane.screen();
+    pane.keys("Escape");
+    ASSERT_TRUE(pane.waitFor("(•) Ultra-Violence")) << pane.screen();
+    pane.keys("M-x");
+    // The warning, as the box breaks its lines.
+    ASSERT_TRUE(pane.waitFor("The settings could not be saved to")) << pane.screen();
+    EXPECT_NE(pane.screen().find("ZORBIN.INI. The disk may be full"), std::string::npos) << pane.screen();
+    EXPECT_NE(pane.screen().find("or write-protected."), std::string::npos) << pane.screen();
+    pane.keys("Enter");
+    EXPECT_EQ(pane.exitCode(), 0) << pane.screen();
+    EXPECT_EQ(machine.readFile("ZORBIN/ZORBIN.INI"), settings);
+    EXPECT_EQ(machine.modeOf("ZORBIN/ZORBIN.INI"), 0200u);
 }
 
 // ZORBIN.EXE in a terminal as nobody: a rescan passes over a directory and
