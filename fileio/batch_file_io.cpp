@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/dos/dos.h"
+
 BatchFileIO::BatchFileIO(const char* name, int16_t echo, int16_t size)
     : capacity(size < 0 ? int16_t(0) : size), echoOn(echo) {
     std::snprintf(fileName, sizeof fileName, "%s", name == nullptr ? "" : name);
@@ -52,6 +54,10 @@ int16_t BatchFileIO::flush() {
     if (!open(fileName, modeCreate)) return batchCannotCreate;
     int16_t written = write(lineBuffer.get(), static_cast<uint16_t>(length));
     BasicFileIO::close();
-    if (written < length) return batchShortWrite;
+    if (written < length) {
+        // A cut batch must not stay under its name, where it could be run.
+        dos::remove(fileName);
+        return batchShortWrite;
+    }
     return batchWritten;
 }

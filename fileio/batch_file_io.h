@@ -41,7 +41,8 @@ public:
     // failed and flush will write nothing.
     int16_t addLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Writes the collected text to fileName (created or truncated); see
-    // BatchFlushResult. The text stays collected after a flush.
+    // BatchFlushResult. A file written short (a full disk) is deleted, so
+    // no cut batch is left to run. The text stays collected after a flush.
     int16_t flush();
 
     char fileName[fileNameSize] = {};
