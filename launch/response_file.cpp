@@ -10,6 +10,7 @@
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
 #include "fileio/basic_file_io.h"
+#include "platform/dos/dos.h"
 #include "platform/tui/tui.h"
 
 const char* const responseFileError = "Can't create game response file!  Unable to run game.";
@@ -159,6 +160,8 @@ int16_t writeGameResponse(MainWindow& window, int16_t runKind, int16_t combinedW
     const int16_t written = file.write(text.text(), static_cast<uint16_t>(text.size()));
     file.close();
     if (written != text.size()) {
+        // A cut parameter file must not stay where the game would read it.
+        dos::remove(responseFileName);
         tui::messageBox(responseFileError, tui::mfWarning | tui::mfOKButton);
         return 0;
     }

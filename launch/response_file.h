@@ -81,5 +81,6 @@ bool composeGameResponse(const Settings& s, const ResponseInputs& in, ResponseTe
 // at the time of the call; `combinedWad` is nonzero when ZORBIN.WAD has just
 // been built. Returns 1 when the whole file was written; 0 after the warning
 // box responseFileError (the text did not fit, the file could not be
-// created, or fewer bytes were written than composed).
+// created, or fewer bytes were written than composed; such a cut file is
+// deleted again).
 int16_t writeGameResponse(MainWindow& window, int16_t runKind, int16_t combinedWad);
