@@ -11,6 +11,21 @@ namespace {
 // Lines are collected and written in blocks of about this size.
 constexpr size_t writeBlock = 16384;
 
+// True when every lump of every map lies inside a file of `fileSize`
+// bytes. A map whose lumps run past the end (a cut download) or have a
+// negative position or size (a damaged directory) can be neither played
+// nor copied, so such a file is not listed.
+bool mapLumpsInside(const WadMap* maps, uint32_t fileSize) {
+    for (const WadMap* map = maps; map != nullptr; map = map->next) {
+        for (const WadLump* lump = map->lumps; lump != nullptr; lump = lump->next) {
+            if (lump->filePosition < 0 || lump->size < 0 ||
+                uint64_t(lump->filePosition) + uint64_t(lump->size) > fileSize)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TPwadSearch::TPwadSearch(int16_t game, CatalogueView* view, const char* rootDir)
@@ -62,6 +77,7 @@ int16_t TPwadSearch::search(const char* drives, const char* pattern) {
     }
 
     wad = std::make_unique<WadFileIO>("PWAD");
+    wad->collectLumps = 1;  // the lumps' places are checked against the file
     TDriveSearch::search(drives, pattern);
     wad.reset();
     if (listFile.handle == -1) return -1;  // a write failed: the old list stays
@@ -117,6 +133,10 @@ int16_t TPwadSearch::onFile(const char* directory, const dos::FindData& file) {
 
     WadMap* maps = wad->scanMaps(game);
     if (maps == nullptr) return 0;
+    if (!mapLumpsInside(maps, file.size)) {
+        wad->freeMaps();
+        return 0;
+    }
 
     if (std::strcmp(directory, lastDir) != 0) {
         appendDirectoryLine(pending, directory);

@@ -36,7 +36,8 @@ public:
     int16_t search(const char* drives, const char* pattern) override;
     // Slot 1. Adds one PWAD to the list. Returns -1 when the list is not
     // open or a write failed, else 0 (files that are no PWAD, hold no maps
-    // of the game, or are empty are passed over).
+    // of the game, are empty, or hold a map with a lump that does not lie
+    // inside the file are passed over).
     int16_t onFile(const char* directory, const dos::FindData& file) override;
     // Slot 2. Shows the directory on the second detail line.
     void onDirectory(const char* directory) override;

@@ -125,6 +125,33 @@ TEST_F(PwadSearchTest, WhatIsLeftOut) {
     EXPECT_NE(list().find("DOOM1 "), std::string::npos);
 }
 
+TEST_F(PwadSearchTest, MapsWhoseLumpsLieOutsideTheFileAreNotListed) {
+    // Header, then the directory, then the data: a cut copy keeps its
+    // directory whole while its lumps run past the end.
+    WadBuilder whole;
+    whole.map("E1M1", 40);
+    std::string cut = whole.bytes();
+    wadfix::WadContents contents;
+    std::string error;
+    put('C', "W/WHOLE.WAD", cut);
+    ASSERT_TRUE(wadfix::readWad(machine.host('C', "W/WHOLE.WAD"), contents, error)) << error;
+    // THINGS: its data moved past the end, as a cut file leaves it.
+    std::string pastEnd = cut;
+    const size_t directory = cut.size() - 16 * contents.lumps.size();
+    wadfix::putInt32(pastEnd, directory + 16, static_cast<int32_t>(cut.size()));
+    std::string negativeSize = cut;
+    wadfix::putInt32(negativeSize, directory + 16 + 4, -100);
+    std::string negativePosition = cut;
+    wadfix::putInt32(negativePosition, directory + 16, -4);
+    put('C', "W/PASTEND.WAD", pastEnd);
+    put('C', "W/NEGSIZE.WAD", negativeSize);
+    put('C', "W/NEGPOS.WAD", negativePosition);
+    ASSERT_EQ(scan("C", gameDoom), 1) << list();
+    EXPECT_NE(list().find("WHOLE "), std::string::npos) << list();
+    for (const char* damaged : {"PASTEND", "NEGSIZE", "NEGPOS"})
+        EXPECT_EQ(list().find(damaged), std::string::npos) << damaged << "\n" << list();
+}
+
 TEST_F(PwadSearchTest, LongAndMixedCaseHostNamesUseTheirAliases) {
     put('C', "My Wads/Evil Maps Forever.wad", WadBuilder().map("E1M4", 2).bytes());
     put('C', "My Wads/mixed.Wad", WadBuilder().map("E1M5", 2).bytes());
