@@ -45,6 +45,7 @@ struct MissingCase {
     uint16_t kind = tui::mfError;
     const char* dialogAfter = nullptr;   // the dialog the typed menu keys open
     bool batchStays = false;             // the batch written before the check
+    bool directoryInstead = false;       // a directory of that name in its place
 };
 
 const std::string doom2 = "[GameSettings]\r\nDoomMode = 1\r\n";
@@ -60,6 +61,10 @@ std::vector<MissingCase> cases() {
         {"DOOM.EXE, driver", true, "DOOM/DOOM.EXE", "", {kbAltG}, noDoom, mfError, "ZORBIN Settings"},
         {"DOOM2.EXE, batch", false, "DOOM2/DOOM2.EXE", doom2, {kbAltG}, noDoom2, mfError, "ZORBIN Settings"},
         {"DOOM2.EXE, driver", true, "DOOM2/DOOM2.EXE", doom2, {kbAltG}, noDoom2, mfError, "ZORBIN Settings"},
+        {"DOOM.EXE for a demo, driver", true, "DOOM/DOOM.EXE", "", {kbAltD, kbEnter}, noDoom, mfError,
+         "ZORBIN Settings"},
+        {"a game directory on no drive, batch", false, "DOOM/DOOM.EXE", "Doom1Dir = Q:\\DOOM\r\n",
+         {kbAltG}, "Can't find DOOM executable: \nQ:\\DOOM\\DOOM.EXE", mfError, "ZORBIN Settings"},
         {"the serial driver, batch", false, "DOOM/SERSETUP.EXE", "", {kbAltM, kbEnter},
          "Can't find DOOM executable: \nC:\\DOOM\\SERSETUP.EXE", mfError, "ZORBIN Settings"},
         {"the network driver, driver", true, "DOOM/IPXSETUP.EXE", "", {kbAltN, kbEnter},
@@ -68,6 +73,8 @@ std::vector<MissingCase> cases() {
          "Editor Settings"},
         {"the editor, driver", true, "DMAPEDIT/DMAPEDIT.EXE", noEditorDialog, {kbAltA}, noEditor, mfError,
          "Editor Settings"},
+        {"the editor a directory, driver", true, "DMAPEDIT/DMAPEDIT.EXE", noEditorDialog, {kbAltA}, noEditor, mfError,
+         "Editor Settings", false, true},
         {"the reload stub, game", false, "ZORBIN/MOLTRAKE.EXE", "", {kbAltG}, missingStub, mfError, nullptr, true},
         {"the reload stub, editor", false, "ZORBIN/MOLTRAKE.EXE", noEditorDialog, {kbAltA}, missingStub, mfError,
          nullptr, true},
@@ -85,6 +92,7 @@ TEST_F(MissingProgramsTest, EachMissingProgramIsNamedAndNothingIsLeftToRun) {
         else
             writeIni("[Zorbin]\r\nUseZEM = False\r\n" + c.iniRest);
         fs::remove(drive.host(c.removed));
+        if (c.directoryInstead) fs::create_directory(drive.host(c.removed));
         startApp();
         for (uint16_t key : c.keys) keys({key});
 
@@ -118,6 +126,7 @@ TEST_F(MissingProgramsTest, EachMissingProgramIsNamedAndNothingIsLeftToRun) {
         requestsWritten.clear();
         boxes.clear();
         for (const char* name : {"ZORB-IN.BAT", "ZORBIN.RSP", "ZORBIN.WAD"}) fs::remove(drive.host(name));
+        fs::remove_all(drive.host(c.removed));
         SetUp();
     }
 }
