@@ -197,9 +197,12 @@ struct ShellNamesRoadTest : ::testing::Test {
         return names;
     }
 
-    void expectNoCanary() const {
+    // No canary anywhere; and, unless the real engine ran (it keeps its
+    // own files there), nothing in HOME either.
+    void expectNoCanary(bool homeStaysEmpty = true) const {
         const std::vector<std::string> found = shellnames::canaries(root);
         EXPECT_TRUE(found.empty()) << "a shell ran a name: " << shown(found.empty() ? "" : found.front());
+        if (!homeStaysEmpty) return;
         for (const auto& entry : fs::directory_iterator(home)) ADD_FAILURE() << "left in HOME: " << entry.path();
     }
 };
@@ -396,6 +399,82 @@ TEST_F(ShellNamesRoadTest, EditorAndGameUnderTheDriverGetTheHostFiles) {
     EXPECT_EQ(readFile(frontEndHost + "/ZORBIN.EXE"), readFile(bin + "/ZEM.DRV"));
     EXPECT_EQ(readFile(frontEndHost + "/ZORBIN.BIN"), readFile(bin + "/ZORBIN.EXE"));
     expectNoCanary();
+}
+
+// Level totals of a STATDUMP.TXT: "E1M1|Kills: 0 / 106|Items: ..."; ""
+// when the dump holds no level.
+std::string levelTotals(const std::string& dump) {
+    std::istringstream in(dump);
+    std::string line;
+    std::string result;
+    bool afterRule = false;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line[0] == '\t' || line[0] == ' ')) {
+            if (line.back() == '\r') line.pop_back();
+            else line.erase(0, 1);
+        }
+        if (line.rfind("===", 0) == 0) {
+            afterRule = !afterRule;
+            continue;
+        }
+        if (afterRule && result.empty()) result = line.substr(0, 4);
+        for (const char* total : {"Kills:", "Items:", "Secrets:"}) {
+            if (line.rfind(total, 0) == 0) result += "|" + line.substr(0, line.find('('));
+        }
+    }
+    return result;
+}
+
+// One real game: the engine itself, headless, plays a short timed demo on
+// the PWAD at a path full of shell syntax (freedoom's E1M2 as its E1M1),
+// and the totals it writes are those of that map.
+TEST_F(ShellNamesRoadTest, TheRealEngineLoadsThePwadFromItsHostPath) {
+    const char* const engine = "/usr/games/chocolate-doom";
+    const char* const doomIwad = "/usr/share/games/doom/freedoom1.wad";
+    if (!fs::exists(engine) || !fs::exists(doomIwad)) GTEST_SKIP() << "chocolate-doom or freedoom missing";
+    const Pwad& played = pwads[9];  // "&" in a directory with line feeds
+    std::string reason;
+    ASSERT_TRUE(wadfix::copyMaps(doomIwad, {{"E1M2", "E1M1"}}, played.host, reason)) << reason;
+    ASSERT_TRUE(writeFile(machine + "/MACHINE.CFG",
+                          "drive C = " + driveC + "\npath = C:\\DOS\nengine = " + engine + "\niwad.doom = " +
+                              doomIwad + "\nengine.timedemo = 1\nengine.quiet = 1\n"
+                              "engine.env = SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy\n"
+                              "engine.args = -nogui -nosound\neditor = " + tools + "/editor\n"));
+    const std::vector<std::string> names = sortedNames();
+    std::string totals;
+    {
+        TmuxPane pane(startCommand(), "tmux-256color");
+        rescanFirst(pane, names.back());
+        focusPwad(pane, names, baseName(played));
+        pane.keys("M-g");
+        for (int i = 0; i < 1200 && levelTotals(readFile(machine + "/STATDUMP.TXT")).empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        totals = levelTotals(readFile(machine + "/STATDUMP.TXT"));
+        ASSERT_FALSE(totals.empty()) << pane.screen();
+        waitForFrontEnd(pane);
+        quit(pane);
+    }
+    // The IWAD's maps played by the machine's DOOM.EXE outside the front
+    // end: the PWAD's map has the totals of freedoom's E1M2, not E1M1's.
+    auto iwadTotals = [&](const std::string& map) {
+        fs::remove(machine + "/STATDUMP.TXT");
+        EXPECT_TRUE(writeFile(frontEndHost + "/PLAIN.RSP", "-warp 1 " + map + "\r\n-skill 4\r\n"));
+        EXPECT_TRUE(writeFile(driveC + "/DOS/X.BAT", "@echo off\r\ncd " + gameDos + "\r\nDOOM.EXE @" + frontEndDos +
+                                                         "\\PLAIN.RSP\r\n"));
+        const std::string command = "cd '" + root + "' && env HOME=" + home + " ASAN_OPTIONS=detect_leaks=0 " + bin +
+                                    "/dosmachine run --machine " + machine +
+                                    " --cwd 'C:\\DOS' --type X.BAT --once < /dev/null > plain.out 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << readFile(root + "/plain.out");
+        return levelTotals(readFile(machine + "/STATDUMP.TXT"));
+    };
+    const std::string chosen = iwadTotals("2");
+    const std::string slot = iwadTotals("1");
+    ASSERT_FALSE(chosen.empty() || slot.empty()) << readFile(root + "/plain.out");
+    EXPECT_EQ(totals.substr(0, 4), "E1M1") << totals;
+    EXPECT_EQ(totals.substr(4), chosen.substr(4)) << totals << " / " << chosen;
+    EXPECT_NE(totals.substr(4), slot.substr(4)) << totals << " / " << slot;
+    expectNoCanary(false);
 }
 
 }  // namespace
