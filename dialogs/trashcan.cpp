@@ -148,9 +148,12 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
         return false;
     }
 
+    // The bytes go to a working file that takes the trash file's name only
+    // once it is complete: a crash never leaves a cut .DTF in the trashcan.
     const std::string trashPath = joinPath(directory, trashName);
+    const std::string workPath = joinPath(directory, trashWorkName);
     BasicFileIO trash;
-    if (!trash.open(trashPath.c_str(), BasicFileIO::modeCreate, BasicFileIO::permReadWrite)) {
+    if (!trash.open(workPath.c_str(), BasicFileIO::modeCreate, BasicFileIO::permReadWrite)) {
         tui::messageBox("Error creating trashcan file.  Make sure you are not running Zorbin from a CD.", errorBox);
         pwad.close();
         return false;
@@ -161,7 +164,7 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
         tui::messageBox(message, errorBox);
         pwad.close();
         trash.close();
-        dos::remove(trashPath);
+        dos::remove(workPath);
         return false;
     };
 
@@ -188,6 +191,11 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
     pwad.close();
     trash.close();
     reached(TrashStep::filesClosed);
+    if (dos::rename(workPath, trashPath) != dos::errNone) {
+        tui::messageBox("Undetermined error writing trashcan file.", errorBox);
+        dos::remove(workPath);
+        return false;
+    }
 
     if (dos::remove(pwadPath) != dos::errNone) {
         tui::messageBox("Pwad could not be deleted.  File NOT moved!", errorBox);

@@ -14,9 +14,10 @@
 // the day of today, then a counter in two upper-case hexadecimal digits
 // (00 to FE; the first name not yet used wins).
 //
-// A PWAD is never lost: the trash file is written, synced to the disk and
-// closed before the PWAD is deleted, so that a crash at any moment leaves
-// either the PWAD in its directory or a complete trash file.
+// A PWAD is never lost: the trash file is written under a working name
+// (trashWorkName), synced to the disk, closed and given its .DTF name before
+// the PWAD is deleted, so that a crash at any moment leaves either the PWAD
+// in its directory or a complete trash file, and never a cut .DTF.
 #pragma once
 
 #include <bit>
@@ -32,6 +33,9 @@ inline constexpr int trashHeaderSize = 283;
 inline constexpr int trashNameSize = 13;
 // Counters of one day: 00 to FE (FF is never used).
 inline constexpr int trashNamesPerDay = 255;
+// The trash file while it is being written, in the trashcan; a leftover of
+// a crash is overwritten by the next move.
+inline constexpr const char* trashWorkName = "MOVING.$$$";
 
 inline constexpr char trashMagic[11] = {'Z', 'O', 'R', 'B', 'I', 'N', 'T', 'R', 'A', 'S', 'H'};
 
@@ -57,11 +61,11 @@ static_assert(std::endian::native == std::endian::little);
 
 // The points of moveToTrash a test may stop the process at, in their order.
 enum class TrashStep {
-    trashFileCreated,  // the trash file exists, empty
+    trashFileCreated,  // the trash file exists, empty, under its working name
     headerWritten,     // the header is in the trash file
     chunkCopied,       // one chunk of the PWAD more is in the trash file
     trashFileSynced,   // the trash file is complete and on the disk
-    filesClosed,       // both files closed, the PWAD not yet deleted
+    filesClosed,       // both files closed, the trash file not yet renamed
     pwadDeleted,       // the PWAD is gone; the trash file holds it
 };
 
