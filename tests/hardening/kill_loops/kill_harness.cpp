@@ -95,6 +95,9 @@ bool KillMachine::fillFrom(const std::string& templateDrive) const {
             fs::create_hard_link(it->path(), target, error);
         } else {
             fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, error);
+            // The same file times in every machine: PWAD.LST and the trash
+            // header record them.
+            if (!error) fs::last_write_time(target, fs::last_write_time(it->path()), error);
         }
         if (error) return false;
     }

@@ -12,6 +12,7 @@
 // starts again to its main window and leaves cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,9 @@ using killtest::KillPoint;
 using killtest::Snapshot;
 using killtest::TraceOptions;
 using wadfix::freedoom1Path;
+
+// PWADs added for the rescan: their lines fill more than one write block.
+constexpr int manyPwads = 600;
 
 // Kill points taken of one operation at most: its first and last call and
 // an even spread between.
@@ -132,6 +136,9 @@ struct Operation {
     // The program leaves by itself at the end (Alt-X, Alt-G); otherwise the
     // test kills it once the operation is done.
     bool leavesByItself = false;
+    // Whether the start after a kill runs the operation again and must then
+    // leave the files of a clean run (else it leaves with Alt-X).
+    bool repeatAfterKill = false;
 };
 
 // Failures name the operation, not its bytes.
@@ -199,18 +206,37 @@ void prepareLastRun(const KillMachine& machine) {
     killtest::writeWhole(machine.onC(responsePath), lastRunResponse);
 }
 
+// Enough small PWADs for a PWAD.LST written in several blocks, with the
+// file times of the template so that every machine lists them alike.
+void prepareManyPwads(const KillMachine& machine) {
+    std::error_code error;
+    const auto fileTime = fs::last_write_time(machine.onC(onePath), error);
+    const std::string bytes = wadfix::WadBuilder().map("E1M1", 1).map("E1M2", 1).bytes();
+    for (int i = 0; i < manyPwads; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "WADS/MANY/P%03d.WAD", i);
+        killtest::writeWhole(machine.onC(name), bytes);
+        fs::last_write_time(machine.onC(name), fileTime, error);
+    }
+}
+
 std::vector<Operation> operations() {
     const std::vector<std::string> settingsFiles = {iniPath, "ZORBIN/ZORBIN.$$$"};
     return {
         {"SettingsSavedAtExit", settingsFiles, nullptr, driveSettingsExit, true},
         {"PhoneBookSavedAtClose", settingsFiles, nullptr, drivePhoneBookClose, false},
-        {"RescanWritesPwadList", {listPath, "ZORBIN/PWAD.TMP"}, nullptr, driveRescan, false},
+        {"RescanWritesPwadList", {listPath, "ZORBIN/PWAD.TMP"}, prepareManyPwads, driveRescan, false},
         {"GameRunBuildsCombinedWad",
          {combinedPath, batchPath, responsePath, iniPath, "ZORBIN/ZORBIN.$$$", onePath, twoPath},
          prepareLastRun,
          driveGameRun,
+         true,
          true},
-        {"TrashMovesPwad", {onePath, "ZORBIN/TRASH/" + todaysFirstTrashName()}, nullptr, driveTrash, false},
+        {"TrashMovesPwad",
+         {onePath, "ZORBIN/TRASH/" + todaysFirstTrashName(), std::string("ZORBIN/TRASH/") + trashWorkName},
+         nullptr,
+         driveTrash,
+         false},
     };
 }
 
@@ -276,24 +302,33 @@ protected:
             << ") nor the new file (" << stateName(find(after, path)) << ")";
     }
 
-    // Every PWAD is in its place unchanged, or whole in a trash file.
+    // Every PWAD is in its place unchanged, or whole in a trash file; and
+    // every trash file is whole.
     void expectPwadsKept(const Snapshot& before, const Snapshot& now) {
+        std::vector<std::string> trashed;  // the PWADs whole trash files hold
+        for (const auto& [path, content] : now) {
+            if (path.rfind("ZORBIN/TRASH/", 0) != 0 || fs::path(path).extension() != ".DTF") continue;
+            bool whole = false;
+            for (const char* pwad : {onePath, twoPath}) {
+                const std::string& bytes = before.at(pwad);
+                const std::string name = fs::path(pwad).filename().string();
+                if (content.size() == bytes.size() + trashHeaderSize && content.compare(0, 11, "ZORBINTRASH") == 0 &&
+                    content.compare(267, 12, name + std::string(12 - name.size(), '\0')) == 0 &&
+                    content.compare(trashHeaderSize, std::string::npos, bytes) == 0) {
+                    trashed.push_back(pwad);
+                    whole = true;
+                }
+            }
+            EXPECT_TRUE(whole) << path << " is a cut trash file of " << content.size() << " bytes";
+        }
         for (const char* pwad : {onePath, twoPath}) {
-            const std::string& bytes = before.at(pwad);
             const std::string* inPlace = find(now, pwad);
             if (inPlace != nullptr) {
-                EXPECT_TRUE(*inPlace == bytes) << pwad << " was changed in place";
-                continue;
+                EXPECT_TRUE(*inPlace == before.at(pwad)) << pwad << " was changed in place";
+            } else {
+                EXPECT_NE(std::count(trashed.begin(), trashed.end(), pwad), 0)
+                    << pwad << " is gone and no whole trash file holds it";
             }
-            bool whole = false;
-            for (const auto& [path, content] : now) {
-                if (path.rfind("ZORBIN/TRASH/", 0) != 0) continue;
-                whole = whole || (content.size() == bytes.size() + trashHeaderSize &&
-                                  content.compare(0, 11, "ZORBINTRASH") == 0 &&
-                                  content.compare(267, 12, std::string(fs::path(pwad).filename()) + std::string(3, '\0')) == 0 &&
-                                  content.compare(trashHeaderSize, std::string::npos, bytes) == 0);
-            }
-            EXPECT_TRUE(whole) << pwad << " is gone and no whole trash file holds it";
         }
     }
 
@@ -312,13 +347,22 @@ protected:
         }
     }
 
-    // The front end starts again to its main window and leaves with 0.
-    void expectCleanRestart(const KillMachine& machine) {
+    // The front end starts again to its main window, with no warning, and
+    // leaves with 0: by Alt-X, or by the operation done again, which must
+    // then leave the files a clean run leaves.
+    void expectCleanRestart(const KillMachine& machine, const Operation& operation, const Snapshot& after) {
         TraceOptions plain;
         plain.traced = false;
         FrontEnd again(machine, plain);
         ASSERT_TRUE(again.waitForText(readyText)) << again.screen();
         EXPECT_EQ(again.screen().find("corrupted"), std::string::npos) << again.screen();
+        if (operation.repeatAfterKill) {
+            ASSERT_TRUE(operation.drive(again, machine)) << again.screen();
+            const Snapshot now = snapshotOf(machine);
+            for (const char* path : {combinedPath, batchPath, responsePath, iniPath})
+                EXPECT_TRUE(sameState(find(now, path), find(after, path))) << path << " differs from a clean run's";
+            return;
+        }
         again.keys("M-x");
         ASSERT_TRUE(again.waitForEnd()) << again.screen();
         EXPECT_EQ(again.exitStatus(), 0) << again.screen();
@@ -398,7 +442,7 @@ TEST_P(KillLoopTest, KilledAtEachPointLeavesFilesWholeAndStartsAgain) {
         expectOldOrNew(listPath, before, after, now);
         expectPwadsKept(before, now);
         expectBatchNamesWholeWad(before, after, now);
-        expectCleanRestart(machine);
+        expectCleanRestart(machine, operation, after);
         if (HasFailure()) break;
     }
 }
