@@ -211,6 +211,25 @@ TEST_F(UnreadableTest, TheSwitchDeclinedWithAnUnreadableSettingsFileKeepsIt) {
     EXPECT_EQ(machine.modeOf("ZORBIN/ZORBIN.INI"), 0200u);
 }
 
+// The loader driver writes ZEM.INI back when it ends; one the user cannot
+// read was never loaded, and must not be replaced by the defaults.
+TEST_F(UnreadableTest, TheDriverKeepsAZemIniItCannotRead) {
+    const std::string driver = tui::testing::binDir() + "/ZEM.DRV";
+    ASSERT_TRUE(fs::exists(driver)) << driver;
+    machine.copyProgram(driver, "ZORBIN/ZORBIN.EXE");
+    machine.writeFile("ZORBIN/ZORBIN.BIN", "#!/bin/sh\nexit 0\n");
+    machine.setMode("ZORBIN/ZORBIN.BIN", 0755);
+    const std::string zemIni = "[Settings]\r\nMainAppName = Custom\r\nClearScreen = False\r\nRunApp = 100\r\n";
+    machine.writeFile("ZORBIN/ZEM.INI", zemIni);
+    machine.giveToNobody();
+    machine.setMode("ZORBIN/ZEM.INI", 0200);
+    const std::string console = tui::testing::run(
+        "sh -c '" + machine.asNobody(machine.host("ZORBIN"), "./ZORBIN.EXE") + "' </dev/null 2>&1");
+    EXPECT_EQ(console, "Loading C:\\ZORBIN\\ZORBIN.BIN...\n");
+    EXPECT_EQ(machine.readFile("ZORBIN/ZEM.INI"), zemIni);
+    EXPECT_EQ(machine.modeOf("ZORBIN/ZEM.INI"), 0200u);
+}
+
 // ZORBIN.EXE in a terminal as nobody: a rescan passes over a directory and
 // a PWAD it cannot read, and finds the rest, also after the locked parts.
 TEST_F(UnreadableTest, RescanPassesOverWhatItCannotRead) {
@@ -220,15 +239,20 @@ TEST_F(UnreadableTest, RescanPassesOverWhatItCannotRead) {
     machine.copyProgram(built, "ZORBIN/ZORBIN.EXE");
     fs::remove(machine.host("ZORBIN/PWAD.LST"));
     machine.writeFile("ZORBIN/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\nSearchDrives = C\r\n");
-    for (const char* dir : {"WADS/LOCKED", "WADS/ZLATER"})
+    for (const char* dir : {"WADS/LOCKED", "WADS/ZLATER", "WADS/NOENTRY", "WADS/NOLIST"})
         ASSERT_TRUE(dos::testing::TempMachine::makeDirs(machine.host(dir)));
     ASSERT_TRUE(wadfix::WadBuilder().map("E1M3").write(machine.host("WADS/LOCKED/INSIDE.WAD")));
     ASSERT_TRUE(wadfix::WadBuilder().map("E1M4").write(machine.host("WADS/SECRET.WAD")));
+    ASSERT_TRUE(wadfix::WadBuilder().map("E1M7").write(machine.host("WADS/NOENTRY/UNSEEN1.WAD")));
+    ASSERT_TRUE(wadfix::WadBuilder().map("E1M8").write(machine.host("WADS/NOLIST/UNSEEN2.WAD")));
     ASSERT_TRUE(wadfix::WadBuilder().map("E1M5").write(machine.host("WADS/ZLATER/AFTER.WAD")));
     ASSERT_TRUE(wadfix::WadBuilder().map("E1M6").write(machine.host("ZZLAST.WAD")));
     machine.giveToNobody();
     machine.setMode("WADS/LOCKED", 0000);
     machine.setMode("WADS/SECRET.WAD", 0000);
+    // Listed but not entered, and entered but not listed.
+    machine.setMode("WADS/NOENTRY", 0444);
+    machine.setMode("WADS/NOLIST", 0111);
 
     tui::testing::TmuxPane pane("sh -c \"" + machine.asNobody(machine.host("ZORBIN"), "./ZORBIN.EXE") + "\"",
                                 "tmux-256color");
@@ -252,6 +276,7 @@ TEST_F(UnreadableTest, RescanPassesOverWhatItCannotRead) {
     EXPECT_NE(list.find("C:\r\nZZLAST "), std::string::npos) << list;
     EXPECT_EQ(list.find("INSIDE"), std::string::npos) << list;
     EXPECT_EQ(list.find("SECRET"), std::string::npos) << list;
+    EXPECT_EQ(list.find("UNSEEN"), std::string::npos) << list;
     // The locked parts are as they were.
     EXPECT_EQ(machine.modeOf("WADS/LOCKED"), 0000u);
     EXPECT_EQ(machine.modeOf("WADS/SECRET.WAD"), 0000u);
