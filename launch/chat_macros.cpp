@@ -29,10 +29,10 @@ ConfigFiles configFiles(const char* gameDir) {
 
 void warn(const char* text) { tui::messageBox(text, tui::mfWarning | tui::mfOKButton); }
 
-// Reads a whole file; false when it cannot be opened or read.
-bool readWholeFile(const std::string& path, std::string& text) {
+// Reads a whole file; false when it cannot be opened (in `mode`) or read.
+bool readWholeFile(const std::string& path, std::string& text, BasicFileIO::OpenMode mode) {
     BasicFileIO file;
-    if (file.open(path.c_str(), BasicFileIO::modeReadOnly) == 0) return false;
+    if (file.open(path.c_str(), mode) == 0) return false;
     int32_t size = file.seek(0, BasicFileIO::seekEnd);
     bool ok = size >= 0 && file.seek(0, BasicFileIO::seekStart) == 0;
     if (ok) {
@@ -102,8 +102,10 @@ int16_t writeChatMacros() {
 
     dos::remove(files.old);  // a missing file is no error
 
+    // Opened for writing too: a DEFAULT.CFG its user write-protected is
+    // refused here and left as it is, not exchanged behind its back.
     std::string oldText;
-    if (!readWholeFile(files.cfg, oldText)) {
+    if (!readWholeFile(files.cfg, oldText, BasicFileIO::modeReadWrite)) {
         char text[200];
         std::snprintf(text, sizeof text,
                       "Error opening DEFAULT.CFG in the %s directory.  ZORBIN's chat macros will not be used.",

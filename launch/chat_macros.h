@@ -33,7 +33,9 @@ bool isChatMacroLine(std::string_view line);
 // Rewrites DEFAULT.CFG in the directory of the current game (Doom1Dir or
 // Doom2Dir by DoomMode) with the settings' ten macros: the new text goes to
 // DEFAULT.NEW, then DEFAULT.CFG becomes DEFAULT.OLD and DEFAULT.NEW becomes
-// DEFAULT.CFG. Every step is checked: whatever fails, the game directory
+// DEFAULT.CFG. A DEFAULT.CFG that cannot be opened for writing (a
+// write-protected one) is refused with the opening warning and left alone.
+// Every step is checked: whatever fails, the game directory
 // keeps a complete DEFAULT.CFG (the old one, or the new one). Returns 1 when
 // the file was exchanged, 0 after a failure that has been shown in a
 // warning box.
