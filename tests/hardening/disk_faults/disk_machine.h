@@ -4,7 +4,9 @@
 // ZORBIN.RSP, ZORB-IN.BAT) are written to the small disk. Drive D: is an
 // ordinary directory for sources that must not take room on C:. The
 // in-memory screen has an application stand-in as its root; message boxes
-// are recorded instead of shown, and answered OK.
+// are recorded instead of shown, and answered OK. Helpers run the real
+// commands: the application's exit, the description dialog, the main window
+// over a rescanned catalogue.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,16 +21,55 @@
 
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/ui/application.h"
+#include "app/ui/commands.h"
+#include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "dialogs/ui/pdf_dialog.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/tests/temp_machine.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
 #include "platform/tui/tests/controls_support.h"
 #include "platform/tui/tui.h"
+#include "tests/fixtures/wad_builder.h"
 #include "tests/hardening/disk_faults/small_disk.h"
 
 namespace diskfault {
+
+// The application, handing back what its exit command reported.
+class ExitingApp : public TVovoDedevApp {
+public:
+    explicit ExitingApp(bool& saved)
+        : TProgInit(&TVovoDedevApp::initStatusLine, &TVovoDedevApp::initMenuBar, &TApplication::initDeskTop),
+          saved(saved) {}
+    bool dispatchCommand(uint16_t command) override {
+        if (command != cmExitZorbin) return TVovoDedevApp::dispatchCommand(command);
+        saved = exitZorbin();
+        return true;
+    }
+    bool& saved;
+};
+
+// A PWAD of one DOOM map whose ten lumps hold `mapBytes` bytes in all.
+inline wadfix::WadBuilder oneMapPwad(size_t mapBytes) {
+    wadfix::WadBuilder wad;
+    wad.lump("E1M1");
+    const size_t each = mapBytes / 10;
+    for (size_t n = 0; n < 10; ++n) {
+        wad.lump(wadfix::mapLumpNames[n], n < 9 ? each : mapBytes - 9 * each);
+    }
+    return wad;
+}
+
+// A PWAD file of exactly `fileBytes` bytes (one map, the rest in a lump).
+inline std::string pwadOfSize(size_t fileBytes) {
+    wadfix::WadBuilder wad;
+    wad.map("E1M1");
+    const size_t base = wad.bytes().size() + 16;
+    wad.lump("FILLER", fileBytes - base);
+    return wad.bytes();
+}
 
 struct ShownBox {
     std::string text;
@@ -44,6 +85,7 @@ struct DiskMachine : ::testing::Test {
     tui::HeadlessScreen screen{80, 25};
     tui::testing::AppRoot root{tui::TRect(0, 0, 80, 25)};
     std::vector<ShownBox> boxes;
+    MainWindow* window = nullptr;
 
     void SetUp() override {
         machine = std::make_unique<dos::testing::TempMachine>("CD");
@@ -70,6 +112,8 @@ struct DiskMachine : ::testing::Test {
     }
     void TearDown() override {
         screen.stop();
+        if (window != nullptr) tui::TObject::destroy(window);
+        window = nullptr;
         tui::setMessageBoxHandler(nullptr);
         tui::TScreen::setRoot(nullptr);
         freeCatalogue();
@@ -114,6 +158,60 @@ struct DiskMachine : ::testing::Test {
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+    // PWAD.LST of a rescan of `drives`, and the main window over it.
+    void catalogueAndWindow(const char* drives) {
+        ASSERT_GE(rescanCatalogue(modeDoom, drives, "\\", nullptr), 1);
+        openWindow();
+    }
+    void openWindow() {
+        if (window != nullptr) tui::TObject::destroy(window);
+        window = new MainWindow(tui::TRect(0, 0, 80, 23), "PWAD.LST");
+    }
+    void putPwad(const std::string& relative, const wadfix::WadBuilder& wad, char drive) {
+        makeDir(relative.substr(0, relative.rfind('/')), drive);
+        ASSERT_TRUE(wad.write(host(relative, drive))) << relative;
+    }
+
+    // The Exit command of the whole application, as Alt-X gives it; what
+    // the command reported.
+    bool exitApplication() {
+        bool saved = false;
+        screen.start([&saved] {
+            ExitingApp app(saved);
+            app.run();
+        });
+        tui::TEvent event;
+        event.what = tui::evCommand;
+        event.message.command = cmExitZorbin;
+        event.message.infoPtr = nullptr;
+        screen.pushEvent(event);
+        screen.runUntilIdle();
+        EXPECT_TRUE(screen.finished());
+        screen.stop();
+        tui::TScreen::setRoot(&root);
+        return saved;
+    }
+
+    // The description command on the window's focused PWAD: the first
+    // field changed, then Save. True when no box was shown.
+    bool editDescription(const char* text) {
+        screen.start([this] { runPwadDescriptionCommand(&root, *window); });
+        screen.runUntilIdle();
+        screen.pushKey(tui::kbTab);
+        screen.pushText(text);
+        screen.pushKey(tui::kbEnter);
+        screen.runUntilIdle();
+        EXPECT_TRUE(screen.finished());
+        screen.stop();
+        return boxes.empty();
+    }
+
+    std::vector<std::string> trashFiles() const {
+        std::vector<std::string> found;
+        for (const std::string& name : filesOnC())
+            if (name.rfind("TRASH/", 0) == 0) found.push_back(name);
+        return found;
     }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> texts;

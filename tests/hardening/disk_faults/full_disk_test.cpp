@@ -34,20 +34,8 @@
 namespace {
 
 using diskfault::DiskMachine;
-
-// The application, handing back what its exit command reported.
-class ExitingApp : public TVovoDedevApp {
-public:
-    explicit ExitingApp(bool& saved)
-        : TProgInit(&TVovoDedevApp::initStatusLine, &TVovoDedevApp::initMenuBar, &TApplication::initDeskTop),
-          saved(saved) {}
-    bool dispatchCommand(uint16_t command) override {
-        if (command != cmExitZorbin) return TVovoDedevApp::dispatchCommand(command);
-        saved = exitZorbin();
-        return true;
-    }
-    bool& saved;
-};
+using diskfault::oneMapPwad;
+using diskfault::pwadOfSize;
 
 // A settings file of three blocks: a save of it cannot fit into two.
 std::string bigSettingsFile() {
@@ -71,26 +59,6 @@ std::string gameConfig(size_t keptBytes) {
     text += "\n";
     for (int n = 0; n < 10; ++n) text += "chatmacro" + std::to_string(n) + "\t\t\"old " + std::to_string(n) + "\"\n";
     return text;
-}
-
-// A PWAD of one DOOM map whose ten lumps hold `mapBytes` bytes in all.
-wadfix::WadBuilder oneMapPwad(size_t mapBytes) {
-    wadfix::WadBuilder wad;
-    wad.lump("E1M1");
-    const size_t each = mapBytes / 10;
-    for (size_t n = 0; n < 10; ++n) {
-        wad.lump(wadfix::mapLumpNames[n], n < 9 ? each : mapBytes - 9 * each);
-    }
-    return wad;
-}
-
-// A PWAD file of exactly `fileBytes` bytes (one map, the rest in a lump).
-std::string pwadOfSize(size_t fileBytes) {
-    wadfix::WadBuilder wad;
-    wad.map("E1M1");
-    const size_t base = wad.bytes().size() + 16;
-    wad.lump("FILLER", fileBytes - base);
-    return wad.bytes();
 }
 
 // The header of a file: true when it claims no lump, as a half-built
@@ -126,68 +94,7 @@ struct FullDiskCase {
 // Test names and failure reports show the case by its name.
 void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
 
-struct FullDiskTest : DiskMachine, ::testing::WithParamInterface<FullDiskCase> {
-    MainWindow* window = nullptr;
-
-    void TearDown() override {
-        if (window != nullptr) tui::TObject::destroy(window);
-        window = nullptr;
-        DiskMachine::TearDown();
-    }
-
-    // PWAD.LST of a rescan of `drives`, and the main window over it.
-    void catalogueAndWindow(const char* drives) {
-        ASSERT_GE(rescanCatalogue(modeDoom, drives, "\\", nullptr), 1);
-        openWindow();
-    }
-    void openWindow() {
-        if (window != nullptr) tui::TObject::destroy(window);
-        window = new MainWindow(tui::TRect(0, 0, 80, 23), "PWAD.LST");
-    }
-    void putPwad(const std::string& relative, const wadfix::WadBuilder& wad, char drive) {
-        makeDir(relative.substr(0, relative.rfind('/')), drive);
-        ASSERT_TRUE(wad.write(host(relative, drive))) << relative;
-    }
-
-    // The Exit command of the whole application, as Alt-X gives it.
-    bool exitApplication() {
-        bool saved = false;
-        screen.start([&saved] {
-            ExitingApp app(saved);
-            app.run();
-        });
-        tui::TEvent event;
-        event.what = tui::evCommand;
-        event.message.command = cmExitZorbin;
-        event.message.infoPtr = nullptr;
-        screen.pushEvent(event);
-        screen.runUntilIdle();
-        EXPECT_TRUE(screen.finished());
-        screen.stop();
-        tui::TScreen::setRoot(&root);
-        return saved;
-    }
-
-    // The description command: the first field changed, then Save.
-    bool editDescription(const char* text) {
-        screen.start([this] { runPwadDescriptionCommand(&root, *window); });
-        screen.runUntilIdle();
-        screen.pushKey(tui::kbTab);
-        screen.pushText(text);
-        screen.pushKey(tui::kbEnter);
-        screen.runUntilIdle();
-        EXPECT_TRUE(screen.finished());
-        screen.stop();
-        return boxes.empty();
-    }
-
-    std::vector<std::string> trashFiles() {
-        std::vector<std::string> found;
-        for (const std::string& name : filesOnC())
-            if (name.rfind("TRASH/", 0) == 0) found.push_back(name);
-        return found;
-    }
-};
+struct FullDiskTest : DiskMachine, ::testing::WithParamInterface<FullDiskCase> {};
 
 const std::string diskFullText = std::string("BasicFileIO: ") + dos::errorMessage(dos::errDiskFull);
 

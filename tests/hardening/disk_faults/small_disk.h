@@ -86,6 +86,14 @@ public:
     // Removes the filler: the space it took is free again.
     void freeFiller() { ::unlink(fillerPath().c_str()); }
 
+    // Remounts the disk read-only (true) or writable again (false): while
+    // read-only, even root can create, change or delete nothing on it.
+    bool setReadOnly(bool readOnly) {
+        if (!mounted_) return false;
+        const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+        return ::mount("tmpfs", directory_.c_str(), "tmpfs", flags, nullptr) == 0;
+    }
+
 private:
     std::string fillerPath() const { return directory_ + "/" + fillerName; }
 
