@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,6 +163,12 @@ const std::vector<Change>& changes() {
              wadfix::putInt32(bytes, t.directoryEntry(bytes, 12), -100);
              t.drive.writeFile("WADS/TWO.WAD", bytes);
          }, copyError},
+        {"grown past 2 GB, a lump of the map near the end (sparse)", [](ChangedPwadTest& t) {
+             std::string bytes = t.drive.readFile("WADS/TWO.WAD");
+             wadfix::putInt32(bytes, t.directoryEntry(bytes, 12), 0x7FFFFF00);
+             t.drive.writeFile("WADS/TWO.WAD", bytes);
+             fs::resize_file(t.wadHost(), 0x80000100ull);
+         }, ""},
         {"its lumps moved (same names, other offsets)", [](ChangedPwadTest& t) {
              ASSERT_TRUE(twoMaps("new", 777).write(t.wadHost()));
          }, ""},
@@ -175,15 +182,21 @@ const std::vector<Change>& changes() {
     return table;
 }
 
-// The chosen map's lumps, as the file now holds them.
+// The chosen map's lumps, as the file now holds them (each read where it
+// stands: the file may be larger than is wise to read whole).
 std::vector<std::string> mapLumpData(const std::string& hostPath, const std::string& marker) {
     std::vector<std::string> data;
     wadfix::WadContents contents;
     std::string error;
     EXPECT_TRUE(wadfix::readWad(hostPath, contents, error)) << error;
-    const std::string bytes = dos::testing::TempMachine::readFile(hostPath);
-    for (const wadfix::LumpRecord& lump : wadfix::mapLumps(contents, wadfix::findLump(contents, marker)))
-        data.push_back(bytes.substr(size_t(lump.position), size_t(lump.size)));
+    std::ifstream in(hostPath, std::ios::binary);
+    for (const wadfix::LumpRecord& lump : wadfix::mapLumps(contents, wadfix::findLump(contents, marker))) {
+        std::string bytes(size_t(lump.size), '\0');
+        in.seekg(lump.position);
+        in.read(bytes.data(), lump.size);
+        EXPECT_TRUE(in.good()) << lump.name;
+        data.push_back(bytes);
+    }
     return data;
 }
 
