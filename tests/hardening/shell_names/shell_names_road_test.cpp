@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -398,6 +397,22 @@ TEST_F(ShellNamesRoadTest, EditorAndGameUnderTheDriverGetTheHostFiles) {
     }
     EXPECT_EQ(readFile(frontEndHost + "/ZORBIN.EXE"), readFile(bin + "/ZEM.DRV"));
     EXPECT_EQ(readFile(frontEndHost + "/ZORBIN.BIN"), readFile(bin + "/ZORBIN.EXE"));
+
+    // And back to the batch method: the switch batch renames the programs
+    // again in the front end's directory.
+    ASSERT_TRUE(writeFile(frontEndHost + "/ZORBIN.INI", settingsText(false)));
+    {
+        TmuxPane pane(startCommand(), "tmux-256color");
+        ASSERT_TRUE(pane.waitFor("Press [ENTER] to initiate changes")) << pane.screen();
+        pane.keys("Enter");
+        ASSERT_TRUE(pane.waitFor("Press any key")) << pane.screen();
+        pane.keys("Space");
+        waitForFrontEnd(pane);
+        quit(pane);
+    }
+    EXPECT_EQ(readFile(frontEndHost + "/ZORBIN.EXE"), readFile(bin + "/ZORBIN.EXE"));
+    EXPECT_EQ(readFile(frontEndHost + "/ZEM.DRV"), readFile(bin + "/ZEM.DRV"));
+    EXPECT_FALSE(fs::exists(frontEndHost + "/ZORBIN.BIN"));
     expectNoCanary();
 }
 
