@@ -42,7 +42,7 @@ constexpr int manyPwads = 600;
 
 // Kill points taken of one operation at most: its first and last call and
 // an even spread between.
-constexpr size_t pointsPerOperation = 28;
+constexpr size_t pointsPerOperation = 40;
 
 // The status line of the main window with the PWAD list focused: the front
 // end is ready for keys.
