@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -84,6 +85,11 @@ struct FileSpec {
     // The short form's length when the name is one of the few aliased
     // names shorter than 8 characters (case twins); 0: worked out.
     size_t shortLength = 0;
+    // Sparse files far larger than their bytes: `farBytes` written at
+    // `farOffset`, and the file made `length` long (0: as written).
+    std::string farBytes;
+    uint64_t farOffset = 0;
+    uint64_t length = 0;
 };
 
 std::string markerName(int game, int index) {
@@ -274,7 +280,10 @@ public:
 
     // Writes one file with the next time stamp and records it.
     void file(const Dir& dir, const std::string& name, const FileSpec& spec) {
-        int fd = ::openat(dir.fd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A directory not held open (the bulk's thousands) is named by path.
+        constexpr int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+        int fd = dir.fd >= 0 ? ::openat(dir.fd, name.c_str(), flags, 0644)
+                             : ::open((dir.host + "/" + name).c_str(), flags, 0644);
         if (fd < 0) {
             fail("cannot create " + dir.host + "/" + name);
             return;
@@ -285,6 +294,11 @@ public:
             if (wrote <= 0) break;
             done += size_t(wrote);
         }
+        if (!spec.farBytes.empty() &&
+            ::pwrite(fd, spec.farBytes.data(), spec.farBytes.size(), off_t(spec.farOffset)) !=
+                ssize_t(spec.farBytes.size()))
+            fail("cannot write far into " + dir.host + "/" + name);
+        if (spec.length != 0 && ::ftruncate(fd, off_t(spec.length)) != 0) fail("cannot size " + dir.host + "/" + name);
         time_t stamp = nextStamp();
         struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
         ::futimens(fd, times);
@@ -300,7 +314,10 @@ public:
         record.dosLength = dir.dosLength + 1 + form.length;
         record.game = spec.game;
         record.maps = spec.maps;
-        record.size = static_cast<uint32_t>(spec.bytes.size());
+        uint64_t length = std::max<uint64_t>(spec.bytes.size(), spec.farBytes.empty() ? 0 : spec.farOffset + spec.farBytes.size());
+        if (spec.length != 0) length = spec.length;
+        // DOS sizes are 32-bit: a larger file shows as 4294967295 bytes.
+        record.size = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
         std::tm local{};
         localtime_r(&stamp, &local);
         record.date = packedDate(local);
@@ -437,18 +454,21 @@ void collidingNames(Writer& writer, const Dir& dir, int& made) {
     ++made;
 }
 
-int makeBulk(Writer& writer, const Dir& root, int count) {
+int makeBulk(Writer& writer, const Dir& root, int count, int groups) {
     Dir bulk = writer.subdirectory(root, "BULK");
     std::vector<Dir> dirs;
-    constexpr int groups = 50;
     const char* const subNames[] = {"D0", "D1", "D2", "Sub Folder With A Long Name 0",
                                     "Sub Folder With A Long Name 1", "Sub Folder With A Long Name 2"};
     for (int g = 0; g < groups && writer.ok(); ++g) {
-        char name[8];
+        char name[12];
         std::snprintf(name, sizeof name, "G%02d", g);
         Dir group = writer.subdirectory(bulk, name);
-        for (const char* sub : subNames) dirs.push_back(writer.subdirectory(group, sub));
+        for (const char* sub : subNames) {
+            dirs.push_back(writer.subdirectory(group, sub));
+            Writer::done(dirs.back());
+        }
         dirs.push_back(group);
+        Writer::done(dirs.back());
     }
     int made = 0;
     if (writer.ok()) collidingNames(writer, dirs[0], made);
@@ -603,8 +623,42 @@ int makeHuge(Writer& writer, const Dir& root) {
     cut.bytes.resize(cut.bytes.size() - 16 * 5000);
     cut = notListed(cut.bytes, "20,000 lumps, directory cut");
     writer.file(huge, "BIGCUT.WAD", cut);
+    // Sparse giants, their bytes few: 5 GB with its directory and maps at
+    // the start (DOS shows 4294967295 bytes), and 2.1 GB with them near
+    // the end, past 2,000,000,000.
+    FileSpec giant;
+    giant.bytes = directoryFirstWad(1, 30);
+    giant.length = 5ull << 30;
+    giant.game = 0;
+    giant.maps = {{"E1M1", 300}};
+    giant.note = "5 GB, sparse";
+    writer.file(huge, "GIANT.WAD", giant);
+    FileSpec far;
+    {
+        std::string bytes = directoryFirstWad(1, 20);
+        const uint32_t base = 2000000000u;
+        // Header at the start, directory and data moved to `base`.
+        int32_t lumps = 11;
+        std::string header = bytes.substr(0, 12);
+        wadfix::putInt32(header, 8, int32_t(base));
+        std::string body = bytes.substr(12);
+        for (int i = 0; i < lumps; ++i) {
+            size_t entry = size_t(i) * 16;
+            int32_t position = 0;
+            std::memcpy(&position, body.data() + entry, 4);
+            wadfix::putInt32(body, entry, int32_t(base - 12 + uint32_t(position)));
+        }
+        far.bytes = header;
+        far.farBytes = body;
+        far.farOffset = base;
+        far.length = 2100000000ull;
+        far.game = 0;
+        far.maps = {{"E1M1", 200}};
+        far.note = "2.1 GB, sparse, directory past 2,000,000,000";
+    }
+    writer.file(huge, "FARDIR.WAD", far);
     Writer::done(huge);
-    return 6;
+    return 8;
 }
 
 int makeLocked(Writer& writer, const Dir& root) {
@@ -677,7 +731,7 @@ Collection generateCollection(const std::string& driveRoot, const CollectionOpti
     if (!writer.ok()) return collection;
     int special = makeDeep(writer, root) + makeLinks(writer, root) + makeBroken(writer, root) +
                   makeHuge(writer, root) + makeLocked(writer, root);
-    makeBulk(writer, root, options.wadFiles - special);
+    makeBulk(writer, root, options.wadFiles - special, options.bulkGroups);
     Writer::done(root);
     return collection;
 }

@@ -66,6 +66,9 @@ struct CollectionFile {
 struct CollectionOptions {
     // *.WAD files in all; the bulk fills what the special parts leave.
     int wadFiles = 20000;
+    // Groups of seven directories the bulk is spread over (350 directories
+    // by default; 1,500 groups pass the DOS view's cache of 8,192 listings).
+    int bulkGroups = 50;
 };
 
 struct Collection {

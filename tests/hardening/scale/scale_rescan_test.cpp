@@ -57,11 +57,13 @@ public:
 struct ScaleRescanTest : ::testing::Test {
     scale::ScaleMachine machine;
     Collection collection;
+    scale::CollectionOptions options;
 
-    void SetUp() override {
+    void SetUp() override { generate(); }
+    void generate() {
         ASSERT_TRUE(machine.error().empty()) << machine.error();
         auto start = std::chrono::steady_clock::now();
-        collection = scale::generateCollection(machine.driveC);
+        collection = scale::generateCollection(machine.driveC, options);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(collection.error.empty()) << collection.error;
         ASSERT_EQ(collection.wadFiles, 20000);
@@ -162,6 +164,20 @@ TEST_F(ScaleRescanTest, DoomRescanListsExactlyTheValidPwadsAndTheCatalogueTakesT
         }
     }
     EXPECT_EQ(index, 1000u);
+}
+
+// The same files spread over 10,000 directories: more than the DOS view
+// keeps listings of, so its caches are emptied while the walk goes on.
+struct ManyDirectoriesTest : ScaleRescanTest {
+    void SetUp() override {
+        options.bulkGroups = 1500;
+        generate();
+    }
+};
+
+TEST_F(ManyDirectoriesTest, RescanPastTheListingCacheListsTheSamePwads) {
+    ASSERT_GT(collection.directories, 8192);
+    expectListOf(0, false, probe(0, false));
 }
 
 TEST_F(ScaleRescanTest, Doom2RescanListsTheDoom2PwadsOnly) {
