@@ -3,7 +3,7 @@
 // either the build takes the file as it is now and ZORBIN.WAD is a sound
 // WAD, or the build fails with its one warning, nothing is prepared that
 // would start the game, the front end goes on, and leaving it types nothing
-// and clears the run's files away.
+// and leaves no batch behind.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -211,6 +211,22 @@ TEST_F(UnreadableTest, TheSwitchDeclinedWithAnUnreadableSettingsFileKeepsIt) {
     EXPECT_EQ(machine.modeOf("ZORBIN/ZORBIN.INI"), 0200u);
 }
 
+// A PWAD's description file that the user cannot read: the dialog shows
+// nothing of it, and accepting it must not put the empty description in
+// place of the file: the description's warning, and the file stays whole.
+TEST_F(UnreadableTest, AnUnreadableDescriptionFileIsKept) {
+    const std::string description = "[Description]\r\nTitle = Two Maps\r\nAuthor = Somebody\r\n";
+    machine.writeFile("WADS/TWO.PDF", description);
+    machine.writeFile("ZORBIN/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\n");
+    machine.giveToNobody();
+    machine.setMode("WADS/TWO.PDF", 0200);
+    // File / Pwad Description File, accepted with Enter; then Alt-X.
+    const std::string report = frontEnd("Alt-F D Enter Alt-X");
+    EXPECT_EQ(report, "box Warning: Unable to write description file:\\nC:\\WADS\\TWO.PDF\nexit 0\ntyped \n");
+    EXPECT_EQ(machine.readFile("WADS/TWO.PDF"), description);
+    EXPECT_EQ(machine.modeOf("WADS/TWO.PDF"), 0200u);
+}
+
 // The loader driver writes ZEM.INI back when it ends; one the user cannot
 // read was never loaded, and must not be replaced by the defaults.
 TEST_F(UnreadableTest, TheDriverKeepsAZemIniItCannotRead) {
