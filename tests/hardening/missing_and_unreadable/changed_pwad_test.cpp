@@ -282,6 +282,29 @@ TEST_F(ChangedPwadTest, AnEarlierRunsBatchDoesNotStartTheGameOnAPartialWad) {
     }
 }
 
+// The other commands that work on the selected PWAD find it gone, say so,
+// and change nothing: the trashcan (after it has been made, as asked) and
+// the description file.
+TEST_F(ChangedPwadTest, TrashAndDescriptionOfAPwadGoneSinceTheRescan) {
+    startApp();
+    fs::remove(wadHost());
+    keys({tui::kbDel});
+    keys({tui::kbAltF, tui::keyCodeOfChar('D')});
+    const std::vector<std::string> expected = {
+        "Could not find Zorbins trashcan directory.  Create it?",
+        "Could not find file [C:\\WADS\\TWO.WAD].  Refresh your pwad list.",
+        "Can't find requested pwad file to associate a description file.  Refresh pwad list.",
+    };
+    ASSERT_EQ(boxes.size(), expected.size()) << screen->text();
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(boxes[i].text, expected[i]);
+        EXPECT_EQ(boxes[i].options & 0xFF, tui::mfError);
+    }
+    EXPECT_FALSE(drive.exists("WADS/TWO.PDF"));
+    EXPECT_TRUE(fs::is_empty(drive.host("ZORBIN/TRASH")));
+    EXPECT_EQ(leave(), exitNormal);
+}
+
 // Under the driver method the failed build fills no request, and the exit
 // step writes no ZEM.RSP: the driver ends instead of starting the game.
 TEST_F(ChangedPwadTest, UnderTheDriverAFailedBuildLeavesNoRequest) {
