@@ -27,6 +27,7 @@
 #include "launch/launch_batch.h"
 #include "launch/response_file.h"
 #include "launch/ui/editor_run.h"
+#include "loader/process_request.h"
 #include "platform/dos/dos.h"
 #include "tests/fixtures/wad_builder.h"
 #include "tests/hardening/disk_faults/disk_machine.h"
@@ -382,6 +383,22 @@ std::vector<FullDiskCase> cases() {
         },
     });
 
+    // The driver's request: a cut one must not be left for the driver.
+    all.push_back({
+        "DriverRequest",
+        [](FullDiskTest&) {},
+        [](FullDiskTest&) {
+            return writeProcessRequest("C:", "C:\\DOOM\\DOOM.EXE", "@C:\\ZORBIN.RSP") == requestWritten;
+        },
+        0,
+        "",
+        {},
+        {},
+        "",
+        nullptr,
+        [](FullDiskTest& t) { EXPECT_EQ(t.read("ZEM.RSP"), "C:\\DOOM\\\r\nDOOM.EXE\r\n@C:\\ZORBIN.RSP\r\n"); },
+    });
+
     return all;
 }
 
@@ -409,11 +426,11 @@ TEST_P(FullDiskTest, FailsWithItsMessageKeepsTheOldFilesAndSucceedsOnceThereIsRo
     for (const auto& [name, bytes] : old) EXPECT_EQ(read(name), bytes) << name << " changed";
     // Nothing new but what the failure may leave by intent: no temporary
     // file, no half file under a real name.
+    auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
     std::vector<std::string> after = filesOnC();
-    std::erase_if(after, [&](const std::string& name) {
-        return std::find(c.mayRemain.begin(), c.mayRemain.end(), name) != c.mayRemain.end() &&
-               std::find(before.begin(), before.end(), name) == before.end();
-    });
+    std::erase_if(after, [&](const std::string& name) { return listed(c.mayRemain, name) && !listed(before, name); });
     EXPECT_EQ(after, before);
     if (c.afterFailure) c.afterFailure(*this);
 
