@@ -353,6 +353,46 @@ TEST_F(ShellNamesRoadTest, EditorAndGameUnderTheBatchMethodGetTheHostFiles) {
     expectNoCanary();
 }
 
+// A replaced map: the combined WAD is built in the front end's own
+// directory from the PWAD's DOS path, and the game gets its host path.
+TEST_F(ShellNamesRoadTest, ReplacedMapReachesTheGameThroughTheCombinedWad) {
+    const std::vector<std::string> names = sortedNames();
+    const Pwad& chosen = pwads[0];  // "$(...)" in a directory with ";"
+    {
+        TmuxPane pane(startCommand(), "tmux-256color");
+        rescanFirst(pane, names.back());
+        focusPwad(pane, names, baseName(chosen));
+        // To its map list, to the IWAD map list on the first slot, RePlace.
+        pane.keys("Tab");
+        pane.keys("Tab");
+        pane.keys("M-p");
+        ASSERT_TRUE(pane.waitFor(">> " + baseName(chosen))) << pane.screen();
+        pane.keys("M-g");
+        const std::vector<std::string> engine = waitForRecord("engine");
+        ASSERT_FALSE(engine.empty()) << pane.screen();
+        EXPECT_EQ(engine, (std::vector<std::string>{gameHost, tools + "/engine", "-iwad", tools + "/iwad.wad",
+                                                    "-config", gameHost + "/DEFAULT.CFG", "-savedir", gameHost,
+                                                    "-warp", "1", "1", "-skill", "4", "-file",
+                                                    frontEndHost + "/ZORBIN.WAD"}))
+            << shown(readFile(tools + "/engine.argv"));
+        EXPECT_EQ(readFile(frontEndHost + "/ZORBIN.RSP"),
+                  "-warp 1 1\r\n-skill 4\r\n-file " + frontEndDos + "\\ZORBIN.WAD\r\n");
+        // The chosen map, as the PWAD holds it, under the slot's marker.
+        wadfix::WadContents combined, source;
+        std::string error;
+        ASSERT_TRUE(wadfix::readWad(frontEndHost + "/ZORBIN.WAD", combined, error)) << error;
+        ASSERT_TRUE(wadfix::readWad(chosen.host, source, error)) << error;
+        const int marker = wadfix::findLump(combined, "E1M1");
+        ASSERT_GE(marker, 0);
+        EXPECT_EQ(wadfix::mapLumps(combined, marker).size(),
+                  wadfix::mapLumps(source, wadfix::findLump(source, "E1M1")).size());
+        waitForFrontEnd(pane);
+        ASSERT_TRUE(pane.waitFor(">> " + baseName(chosen))) << pane.screen();
+        quit(pane);
+    }
+    expectNoCanary();
+}
+
 TEST_F(ShellNamesRoadTest, EditorAndGameUnderTheDriverGetTheHostFiles) {
     const std::vector<std::string> names = sortedNames();
     const Pwad& played = pwads[3];   // "|" in a directory named %1
