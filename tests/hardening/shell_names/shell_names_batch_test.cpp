@@ -124,7 +124,8 @@ TEST_F(ShellNamesBatchTest, GameBatchHoldsTheDosNamesAndTheInterpreterRunsThem) 
     EXPECT_EQ(record(gameHost + "/DOOM.EXE"),
               (std::vector<std::string>{gameHost, gameDos + "\\DOOM.EXE", "@" + frontEndHost + "/ZORBIN.RSP"}))
         << screen;
-    EXPECT_EQ(record(frontEndHost + "/ZORBIN.EXE"), (std::vector<std::string>{frontEndHost, frontEndDos + "\\ZORBIN.EXE"}))
+    EXPECT_EQ(record(frontEndHost + "/ZORBIN.EXE"),
+              (std::vector<std::string>{frontEndHost, frontEndDos + "\\ZORBIN.EXE"}))
         << screen;
     expectNothingInterpreted();
 }

@@ -421,7 +421,8 @@ TEST_F(ShellNamesRoadTest, EditorAndGameUnderTheDriverGetTheHostFiles) {
                                                     "-config", gameHost + "/DEFAULT.CFG", "-savedir", gameHost,
                                                     "-warp", "1", "1", "-skill", "4", "-file", played.host}))
             << shown(readFile(tools + "/engine.argv"));
-        EXPECT_EQ(readFile(frontEndHost + "/ZEM.RSP"), gameDos + "\\\r\nDOOM.EXE\r\n@" + frontEndDos + "\\ZORBIN.RSP\r\n");
+        EXPECT_EQ(readFile(frontEndHost + "/ZEM.RSP"),
+                  gameDos + "\\\r\nDOOM.EXE\r\n@" + frontEndDos + "\\ZORBIN.RSP\r\n");
         waitForFrontEnd(pane);
 
         focusPwad(pane, names, baseName(edited));
