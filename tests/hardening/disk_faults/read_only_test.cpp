@@ -171,6 +171,44 @@ std::vector<ReadOnlyCase> cases() {
                    {"WADS/ARENA.PDF"},
                    nullptr});
 
+    // The files of a run left write-protected by their user.
+    all.push_back({"CombinedWadFile",
+                   [](ReadOnlyTest& t) {
+                       t.putPwad("WADS/ARENA.WAD", oneMapPwad(100), 'D');
+                       t.catalogueAndWindow("D");
+                       t.window->replaceMap(0, 0, 0);
+                       t.put("ZORBIN.WAD", "PWAD old run");
+                   },
+                   Refusal::file, "ZORBIN.WAD",
+                   [](ReadOnlyTest& t) { return buildCombinedWad(*t.window) == 1; },
+                   "Can't create file ZORBIN.WAD.  Check that you have enough drive space.",
+                   {"ZORBIN.WAD"},
+                   nullptr});
+
+    all.push_back({"ResponseFile",
+                   [](ReadOnlyTest& t) {
+                       t.putPwad("WADS/ARENA.WAD", oneMapPwad(100), 'D');
+                       t.catalogueAndWindow("D");
+                       t.put("ZORBIN.RSP", "-skill 1\r\n");
+                   },
+                   Refusal::file, "ZORBIN.RSP",
+                   [](ReadOnlyTest& t) { return writeGameResponse(*t.window, 0, 0) == 1; },
+                   responseFileError,
+                   {"ZORBIN.RSP"},
+                   nullptr});
+
+    all.push_back({"LaunchBatchFile",
+                   [](ReadOnlyTest& t) {
+                       t.put("DOOM/DOOM.EXE", "MZ");
+                       t.put("MOLTRAKE.EXE", "MZ");
+                       t.put("ZORB-IN.BAT", "@echo off\r\n");
+                   },
+                   Refusal::file, "ZORB-IN.BAT",
+                   [](ReadOnlyTest&) { return writeLaunchBatch("DOOM.EXE") == 1; },
+                   batchFileErrorMessage,
+                   {"ZORB-IN.BAT"},
+                   nullptr});
+
     // The program's directory on a drive that takes no writes at all: the
     // files of a run cannot even be created.
     all.push_back({"CombinedWadOnAReadOnlyDrive",
