@@ -1,7 +1,8 @@
 // The real front end killed (SIGKILL) at many points of the operations that
 // write files: the settings save at Alt-X, the phone book's save when it
 // closes, a rescan writing PWAD.LST, Alt-G building ZORBIN.WAD with its
-// batch and response file, and Del moving a PWAD into the trashcan.
+// batch and response file, a first start writing both files for the first
+// time, and Del moving a PWAD into the trashcan.
 //
 // Each operation is first run whole under strace (watching only its own
 // files) to learn its calls; then, for a spread of those calls, a fresh
@@ -9,7 +10,8 @@
 // kill: ZORBIN.INI and PWAD.LST are the old file or the new file byte for
 // byte; every PWAD is in place unchanged or whole in the trashcan; a launch
 // batch never names a ZORBIN.WAD that is not whole; and the front end
-// starts again to its main window and leaves cleanly.
+// starts again (to its main window, or to a first start when ZORBIN.INI
+// never reached the disk) and leaves cleanly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +49,8 @@ constexpr size_t pointsPerOperation = 40;
 // The status line of the main window with the PWAD list focused: the front
 // end is ready for keys.
 const char* const readyText = "Select a PWAD to view the map(s) it contains";
+// What a start without ZORBIN.INI shows first.
+const char* const setupGreeting = "Press any key to load Zorbin in setup mode...";
 
 const char* const iniPath = "ZORBIN/ZORBIN.INI";
 const char* const listPath = "ZORBIN/PWAD.LST";
@@ -139,6 +143,8 @@ struct Operation {
     // Whether the start after a kill runs the operation again and must then
     // leave the files of a clean run (else it leaves with Alt-X).
     bool repeatAfterKill = false;
+    // What the front end shows when it is ready for the operation's keys.
+    const char* ready = readyText;
 };
 
 // Failures name the operation, not its bytes.
@@ -198,6 +204,36 @@ bool driveTrash(FrontEnd& front, const KillMachine& machine) {
     return front.waitUntil([&] { return !fs::exists(machine.onC(onePath)); });
 }
 
+bool screenShows(FrontEnd& front, const char* text) { return front.screen().find(text) != std::string::npos; }
+
+// A first start, from the greeting through the first-run steps and the
+// rescan they end with, to Alt-X, which writes ZORBIN.INI for the first time.
+bool driveSetupStart(FrontEnd& front, const KillMachine&) {
+    if (!front.waitForText(setupGreeting)) return false;
+    front.keys("Enter");
+    // Without a PWAD.LST the catalogue says so before the first-run steps.
+    if (!front.waitUntil([&] { return screenShows(front, "No PWAD files were found") || screenShows(front, "About Zorbin"); }))
+        return false;
+    if (screenShows(front, "No PWAD files were found")) {
+        front.keys("Enter");
+        if (!front.waitForText("About Zorbin")) return false;
+    }
+    for (const char* next : {"WADREGID.TXT", "ZORBIN Settings", "Editor Settings", "File Search"}) {
+        front.keys("Enter");
+        if (!front.waitForText(next)) return false;
+    }
+    front.keys("Enter");
+    if (!front.waitForText("169.8k") || !front.waitForText(readyText)) return false;
+    front.keys("M-x");
+    return front.waitForEnd() && front.exitStatus() == 0;
+}
+
+void prepareFirstStart(const KillMachine& machine) {
+    std::error_code ignored;
+    fs::remove(machine.onC(iniPath), ignored);
+    fs::remove(machine.onC(listPath), ignored);
+}
+
 void prepareLastRun(const KillMachine& machine) {
     std::string error;
     const std::vector<wadfix::MapCopy> lastRunMaps = {{"E1M5", "E1M1"}};
@@ -232,6 +268,13 @@ std::vector<Operation> operations() {
          driveGameRun,
          true,
          true},
+        {"FirstStartWritesSettingsAndList",
+         {iniPath, "ZORBIN/ZORBIN.$$$", listPath, "ZORBIN/PWAD.TMP"},
+         prepareFirstStart,
+         driveSetupStart,
+         true,
+         false,
+         setupGreeting},
         {"TrashMovesPwad",
          {onePath, "ZORBIN/TRASH/" + todaysFirstTrashName(), std::string("ZORBIN/TRASH/") + trashWorkName},
          nullptr,
@@ -354,7 +397,14 @@ protected:
         TraceOptions plain;
         plain.traced = false;
         FrontEnd again(machine, plain);
-        ASSERT_TRUE(again.waitForText(readyText)) << again.screen();
+        // Without ZORBIN.INI the start is a first start again, and its
+        // first-run steps end with a rescan.
+        ASSERT_TRUE(again.waitUntil([&] { return screenShows(again, readyText) || screenShows(again, setupGreeting); }))
+            << again.screen();
+        if (screenShows(again, setupGreeting)) {
+            EXPECT_TRUE(driveSetupStart(again, machine)) << again.screen();
+            return;
+        }
         EXPECT_EQ(again.screen().find("corrupted"), std::string::npos) << again.screen();
         if (operation.repeatAfterKill) {
             ASSERT_TRUE(operation.drive(again, machine)) << again.screen();
@@ -389,7 +439,7 @@ TEST_P(KillLoopTest, KilledAtEachPointLeavesFilesWholeAndStartsAgain) {
         options.logPath = logs + "/startup.log";
         {
             FrontEnd front(machine, options);
-            ASSERT_TRUE(front.waitForText(readyText)) << front.screen();
+            ASSERT_TRUE(front.waitForText(operation.ready)) << front.screen();
             ASSERT_TRUE(front.killNow());
         }
         startup = killtest::countCalls(options.logPath);
@@ -406,7 +456,7 @@ TEST_P(KillLoopTest, KilledAtEachPointLeavesFilesWholeAndStartsAgain) {
         options.logPath = logs + "/whole.log";
         {
             FrontEnd front(machine, options);
-            ASSERT_TRUE(front.waitForText(readyText)) << front.screen();
+            ASSERT_TRUE(front.waitForText(operation.ready)) << front.screen();
             ASSERT_TRUE(operation.drive(front, machine)) << front.screen();
             if (!operation.leavesByItself) {
                 ASSERT_TRUE(front.killNow());
@@ -429,7 +479,7 @@ TEST_P(KillLoopTest, KilledAtEachPointLeavesFilesWholeAndStartsAgain) {
         options.kill = &point;
         {
             FrontEnd front(machine, options);
-            ASSERT_TRUE(front.waitForText(readyText)) << front.screen();
+            ASSERT_TRUE(front.waitForText(operation.ready)) << front.screen();
             operation.drive(front, machine);
             if (!front.waitForEnd(5)) {
                 front.killNow();
