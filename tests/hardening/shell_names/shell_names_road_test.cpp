@@ -315,6 +315,39 @@ TEST_F(ShellNamesRoadTest, DescriptionFileAndTrashReachTheirPwads) {
     expectNoCanary();
 }
 
+// A description already there under a host name of the same kind as its
+// PWAD's: DOS shows both under the same alias stem, so the dialog edits
+// that very file and makes no other.
+TEST_F(ShellNamesRoadTest, AnExistingDescriptionUnderSuchANameIsEdited) {
+    const std::vector<std::string> names = sortedNames();
+    const Pwad& described = pwads[0];
+    const std::string hostDescription = described.host.substr(0, described.host.size() - 4) + ".pdf";
+    ASSERT_TRUE(writeFile(hostDescription, "[AuthorInfo]\r\nAuthor = Shell Tester\r\n"));
+    {
+        TmuxPane pane(startCommand(), "tmux-256color");
+        rescanFirst(pane, names.back());
+        focusPwad(pane, names, baseName(described));
+        pane.keys("M-f");
+        pane.keys("d");
+        ASSERT_TRUE(pane.waitFor("Edit Pwad Description File")) << pane.screen();
+        EXPECT_NE(pane.screen().find("Shell Tester"), std::string::npos) << pane.screen();
+        pane.keys("Enter");
+        ASSERT_TRUE(pane.waitFor("Select a PWAD")) << pane.screen();
+        quit(pane);
+    }
+    const std::string text = readFile(hostDescription);
+    EXPECT_NE(text.find("Author = Shell Tester"), std::string::npos) << text;
+    EXPECT_NE(text.find("[FileInfo]"), std::string::npos) << text;
+    std::vector<std::string> descriptions;
+    for (const auto& entry : fs::directory_iterator(fs::path(described.host).parent_path())) {
+        if (entry.path().extension() == ".pdf" || entry.path().extension() == ".PDF") {
+            descriptions.push_back(entry.path().string());
+        }
+    }
+    EXPECT_EQ(descriptions, std::vector<std::string>{hostDescription});
+    expectNoCanary();
+}
+
 TEST_F(ShellNamesRoadTest, EditorAndGameUnderTheBatchMethodGetTheHostFiles) {
     const std::vector<std::string> names = sortedNames();
     const Pwad& edited = pwads[7];   // quotes, blanks, "*" and "?"
