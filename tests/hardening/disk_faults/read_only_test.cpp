@@ -224,6 +224,30 @@ std::vector<ReadOnlyCase> cases() {
                    {"ZORBIN.WAD"},
                    nullptr});
 
+    all.push_back({"PwadListOnAReadOnlyDrive",
+                   [](ReadOnlyTest& t) {
+                       t.putPwad("WADS/ONE.WAD", oneMapPwad(100), 'D');
+                       t.catalogueAndWindow("D");
+                       t.putPwad("WADS/TWO.WAD", oneMapPwad(100), 'D');
+                   },
+                   Refusal::wholeDrive, "",
+                   [](ReadOnlyTest& t) { return t.window->rescanDrives("D") == 2; },
+                   "PWAD.LST could not be written.\n" + accessDeniedText,
+                   {"PWAD.LST"},
+                   [](ReadOnlyTest& t) { EXPECT_EQ(t.window->pwadList->rowCount(), 1); }});
+
+    all.push_back({"SettingsStoreOnAReadOnlyDrive",
+                   [settingsFile](ReadOnlyTest& t) { t.put("ZORBIN.INI", settingsFile); },
+                   Refusal::wholeDrive, "",
+                   [](ReadOnlyTest&) {
+                       IniIO ini("ZORBIN.INI");
+                       ini.writeString("GameSettings", "Skill", "4");
+                       return ini.save() > 0;
+                   },
+                   "",
+                   {"ZORBIN.INI"},
+                   nullptr});
+
     all.push_back({"ResponseFileOnAReadOnlyDrive",
                    [](ReadOnlyTest& t) {
                        t.putPwad("WADS/ARENA.WAD", oneMapPwad(100), 'D');
