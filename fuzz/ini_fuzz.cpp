@@ -109,6 +109,30 @@ std::string plainValue(const std::string& text) {
     return value.substr(first, last - first + 1);
 }
 
+// The header lines of the text: "[" first on the line (after blanks and
+// tabs) and a "]" after it on that line.
+size_t headerCount(const std::string& text) {
+    size_t count = 0;
+    for (const std::string& line : splitFields(text, '\n', text.size() + 1)) {
+        size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line[first] == '[' && line.find(']', first) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+// Whether the text holds the header line "[name]" (blanks and tabs allowed
+// before the "[" and after it).
+bool hasHeaderLine(const std::string& text, const std::string& name) {
+    for (const std::string& line : splitFields(text, '\n', text.size() + 1)) {
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] != '[') continue;
+        size_t at = line.find_first_not_of(" \t", first + 1);
+        if (at != std::string::npos && line.compare(at, name.size() + 1, name + "]") == 0) return true;
+    }
+    return false;
+}
+
 void writeAndCheck(IniIO& ini, const std::string& section, const std::string& key, const std::string& value) {
     if (ini.writeString(section.c_str(), key.c_str(), value.c_str()) == 1) {
         std::string read = readChecked(ini, section.c_str(), key.c_str(), "", 255);
@@ -156,7 +180,14 @@ int iniTarget(const uint8_t* data, size_t size) {
         std::vector<std::string> found = sectionsOf(text, 2);
         for (const std::string& name : found) {
             std::string plain = plainName(name, 20);
-            if (!plain.empty()) writeAndCheck(ini, plain, key, plainValue(fuzzValue + "x"));
+            if (plain.empty()) continue;
+            // A section that is there takes the entry: no second header.
+            bool present = plain == name && hasHeaderLine(ini.text, plain);
+            size_t headers = headerCount(ini.text);
+            writeAndCheck(ini, plain, key, plainValue(fuzzValue + "x"));
+            if (present)
+                check(headerCount(ini.text) == headers, "a write into section '" + plain +
+                                                            "' added a header: text '" + ini.text + "'");
         }
         // Raw fuzzed names must be refused or stored, never break the text.
         ini.writeString(fuzzSection.c_str(), fuzzKey.c_str(), fuzzValue.c_str());
