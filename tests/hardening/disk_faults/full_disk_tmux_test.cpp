@@ -4,7 +4,8 @@
 // message shows, no launch batch or response file is left that would run
 // the half WAD, and the front end stays. Alt-X: the settings cannot be
 // saved, the warning shows and the old ZORBIN.INI is whole. With room
-// again, the next exit saves.
+// again, the next exit saves. And a disk with room for the combined WAD to
+// the byte: the batch cannot be written, and none is left behind.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/tui/tests/core_tmux_pane.h"
+#include "tests/fixtures/wad_builder.h"
 #include "tests/hardening/disk_faults/small_disk.h"
 
 namespace {
@@ -86,6 +88,19 @@ struct FullDiskTmuxTest : ::testing::Test {
     }
     bool has(const std::string& name) const { return fs::exists(zorbinDir + "/" + name); }
 
+    // The size of ZORBIN.WAD holding HELLGATE's E2M5, and its lump count
+    // (marker included); 0 when the PWAD cannot be read.
+    std::pair<uint64_t, int32_t> combinedWadOfE2M5() const {
+        wadfix::WadContents wad;
+        std::string error;
+        if (!wadfix::readWad(machine + "/drive-c/WADS/EPISODES/HELLGATE.WAD", wad, error)) return {0, 0};
+        const std::vector<wadfix::LumpRecord> lumps = wadfix::mapLumps(wad, wadfix::findLump(wad, "E2M5"));
+        uint64_t data = 0;
+        for (const wadfix::LumpRecord& lump : lumps) data += static_cast<uint64_t>(lump.size);
+        const auto entries = static_cast<int32_t>(lumps.size() + 1);
+        return {12 + data + 16 * static_cast<uint64_t>(entries), entries};
+    }
+
     // No PWAD.LST yet: the notice, the rescan it asks for over drive C:,
     // then DOOM's map 01 replaced by HELLGATE's E2M5.
     static void scanAndReplace(TmuxPane& pane) {
@@ -142,6 +157,31 @@ TEST_F(FullDiskTmuxTest, RunAndExitOnAFullDiskShowTheirMessagesAndLoseNothing) {
     const std::string saved = readFile(zorbinDir + "/ZORBIN.INI");
     EXPECT_NE(saved.find("[DoomEditor]"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Skill = 2"), std::string::npos) << saved;
+}
+
+TEST_F(FullDiskTmuxTest, ACombinedWadThatFillsTheDiskLeavesNoBatchBehind) {
+    TmuxPane pane(startCommand(), "tmux-256color");
+    scanAndReplace(pane);
+    if (HasFatalFailure()) return;
+    const auto [wadBytes, entries] = combinedWadOfE2M5();
+    ASSERT_GT(wadBytes, 0u);
+    const uint64_t block = disk->blockSize();
+    ASSERT_TRUE(disk->leaveFree((wadBytes + block - 1) / block * block));
+
+    pane.keys("M-g");
+    ASSERT_TRUE(pane.waitFor("File error generating")) << pane.screen();
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitFor(">> HELLGATE  E2M5")) << pane.screen();
+    EXPECT_FALSE(has("ZORB-IN.BAT")) << "a cut batch was left";
+    EXPECT_FALSE(has("ZORBIN.RSP"));
+    const std::string wad = readFile(zorbinDir + "/ZORBIN.WAD");
+    ASSERT_EQ(wad.size(), wadBytes);
+    EXPECT_EQ(wad.compare(0, 4, "PWAD"), 0);
+    EXPECT_EQ(static_cast<int32_t>(static_cast<uint8_t>(wad[4])), entries);
+
+    disk->freeFiller();
+    pane.keys("M-x");
+    EXPECT_EQ(pane.exitCode(), 0) << pane.screen();
 }
 
 }  // namespace
