@@ -54,14 +54,24 @@ inline std::string pwadBytes(const std::string& note) {
     return wadfix::WadBuilder().map("E1M1").lump("NOTE", note).bytes();
 }
 
-// Canary files that appeared in `root` (any whose name begins with
-// "canary").
+// True for the name a canary gets: "canary" and its tag, or the tag alone
+// (".p1", "-f"), which a shell that lost CANARY would have made in its
+// working directory.
+inline bool isCanaryName(const std::string& name) {
+    if (name.rfind("canary", 0) == 0) return true;
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return (name.size() == 2 || (name.size() == 3 && digit(name[2]))) && (name[0] == '.' || name[0] == '-') &&
+           lower(name[1]);
+}
+
+// Canary files that appeared anywhere below `root`.
 inline std::vector<std::string> canaries(const std::string& root) {
     std::vector<std::string> found;
     std::error_code ignored;
     for (auto it = std::filesystem::recursive_directory_iterator(root, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->path().filename().string().rfind("canary", 0) == 0) found.push_back(it->path().string());
+        if (isCanaryName(it->path().filename().string())) found.push_back(it->path().string());
     }
     return found;
 }

@@ -8,10 +8,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/tests/ui_support.h"
@@ -218,6 +221,38 @@ TEST_F(ShellNamesBatchTest, ResponseFileNamesThePwadSoTheLauncherFindsItsHostFil
     const gameport::GameArguments game = gameport::translateGameArguments(gameport::splitResponseText(text.text()));
     EXPECT_EQ(game.arguments, (std::vector<std::string>{"-warp", "1", "1", "-skill", "4", "-file", pwadHost}));
     EXPECT_TRUE(game.notes.empty());
+}
+
+// The names really are commands to a shell: handed to one on purpose
+// here, each that embeds a command leaves its canary, so the checks above
+// would see any shell the programs ever used.
+TEST(ShellNamesCanaries, EveryEmbeddedCommandLeavesItsCanaryInAShell) {
+    char pattern[] = "/tmp/zorbin-shell-canary-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    const std::string root = made;
+    std::vector<std::string> names = {shellnames::frontEndDir, shellnames::gameDir, shellnames::editorDir};
+    for (const std::string& path : shellnames::pwadPaths()) names.push_back(path);
+    const std::vector<std::string> expected = {"canary-f", "canary.g", "canary.e", "canary.d1", "canary.p1",
+                                               "canary.d2", "canary.p2", "canary.p3", "canary.d3", "canary.p4",
+                                               "canary.p5"};
+    for (const std::string& name : names) {
+        const std::string script = "exec 2>/dev/null; cd '" + root + "' && CANARY='" + root +
+                                   "/canary' && export CANARY && true " + name + "\nwait";
+        std::system(script.c_str());
+    }
+    std::vector<std::string> found;
+    for (int i = 0; i < 100; ++i) {
+        found.clear();
+        for (const std::string& canary : shellnames::canaries(root)) found.push_back(fs::path(canary).filename());
+        if (found.size() >= expected.size()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (const std::string& canary : expected) {
+        EXPECT_NE(std::find(found.begin(), found.end(), canary), found.end()) << canary;
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
 }
 
 // MACHINE.CFG holds one setting a line: a host directory it cannot hold
