@@ -427,7 +427,15 @@ std::string KillLoopTest::templateProblem;
 
 TEST_P(KillLoopTest, KilledAtEachPointLeavesFilesWholeAndStartsAgain) {
     const Operation& operation = GetParam();
-    const std::string logs = templateRoot + "-" + operation.name;
+    // The dry runs' logs, removed also when an assertion ends the test.
+    struct LogDirectory {
+        std::string path;
+        ~LogDirectory() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } logDirectory{templateRoot + "-" + operation.name};
+    const std::string& logs = logDirectory.path;
     fs::create_directories(logs);
 
     // Dry run 1: the start-up alone, to know the calls before the operation.
@@ -469,8 +477,6 @@ TEST_P(KillLoopTest, KilledAtEachPointLeavesFilesWholeAndStartsAgain) {
         std::printf("[ %s ] %zu calls on its files, killed at %zu of them\n", operation.name.c_str(), own.size(),
                     points.size());
     }
-    fs::remove_all(logs);
-
     for (const KillPoint& point : points) {
         SCOPED_TRACE("killed entering " + point.describe());
         KillMachine machine;
