@@ -15,12 +15,11 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/application.h"
-#include "app/ui/commands.h"
 #include "app/ui/list_views.h"
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "dialogs/phone_book.h"
 #include "dialogs/trashcan.h"
-#include "dialogs/ui/pdf_dialog.h"
 #include "fileio/ini_io.h"
 #include "launch/chat_macros.h"
 #include "launch/combined_wad.h"
@@ -381,6 +380,32 @@ std::vector<FullDiskCase> cases() {
             EXPECT_NE(t.read("WADS/ARENA.PDF").find("Changed"), std::string::npos);
             EXPECT_FALSE(t.exists("ZORBIN.PDF"));
         },
+    });
+
+    // The phone book writes its list into ZORBIN.INI when it closes.
+    all.push_back({
+        "PhoneBookList",
+        [](FullDiskTest& t) {
+            t.put("ZORBIN.INI", bigSettingsFile());
+            t.putPwad("WADS/ARENA.WAD", oneMapPwad(100), 'D');
+            t.catalogueAndWindow("D");
+        },
+        [](FullDiskTest& t) {
+            t.screen.start([&t] { runPhoneBookCommand(&t.root, *t.window); });
+            t.screen.runUntilIdle();
+            t.screen.pushKey(tui::kbEsc);
+            t.screen.runUntilIdle();
+            EXPECT_TRUE(t.screen.finished());
+            t.screen.stop();
+            return t.boxes.empty();
+        },
+        8192,
+        "Unable to write the phone book into ZORBIN.INI",
+        {"ZORBIN.INI"},
+        {},
+        "ZORBIN.INI",
+        nullptr,
+        [](FullDiskTest& t) { EXPECT_NE(t.read("ZORBIN.INI").find("OpponentRating5"), std::string::npos); },
     });
 
     // The driver's request: a cut one must not be left for the driver.
