@@ -426,6 +426,28 @@ TEST_F(ShellNamesRoadTest, ReplacedMapReachesTheGameThroughTheCombinedWad) {
     expectNoCanary();
 }
 
+// The DOS shell in the front end's directory: its prompt is the DOS name,
+// a typed line full of shell syntax is only echoed, and EXIT comes back.
+TEST_F(ShellNamesRoadTest, DosShellInSuchADirectoryTakesTypedLinesLiterally) {
+    const std::vector<std::string> names = sortedNames();
+    {
+        TmuxPane pane(startCommand(), "tmux-256color");
+        rescanFirst(pane, names.back());
+        pane.keys("M-s");
+        ASSERT_TRUE(pane.waitFor("Type Exit to return to ZORBIN")) << pane.screen();
+        ASSERT_TRUE(pane.waitFor(frontEndDos + ">")) << pane.screen();
+        // Sent as bytes, so no shell of the test's own sees the line either.
+        pane.bytes("echo $(touch $CANARY.s1) `touch $CANARY.s2` ; touch $CANARY.s3 %PATH% %1\r");
+        // The echoed text on a line of its own, below the typed one.
+        ASSERT_TRUE(pane.waitFor("\n$(touch $CANARY.s1) `touch $CANARY.s2` ; touch $CANARY.s3 %PATH% %1\n"))
+            << pane.screen();
+        pane.bytes("exit\r");
+        waitForFrontEnd(pane);
+        quit(pane);
+    }
+    expectNoCanary();
+}
+
 TEST_F(ShellNamesRoadTest, EditorAndGameUnderTheDriverGetTheHostFiles) {
     const std::vector<std::string> names = sortedNames();
     const Pwad& played = pwads[3];   // "|" in a directory named %1
