@@ -202,9 +202,13 @@ TEST_F(ShellNamesBatchTest, RequestFileCarriesTheNamesAndTheDriverPassesThemWhol
         EXPECT_EQ(request.fileName, c.fileName) << c.run;
         EXPECT_EQ(request.arguments, c.arguments) << c.run;
         EXPECT_EQ(dos::translateArguments(commandTailOf(splitArgumentLine(request.arguments))), c.argv) << c.run;
-        std::string program;
-        ASSERT_TRUE(findProgram(request.directory + request.fileName, program)) << c.run;
-        EXPECT_EQ(program, c.directory + c.fileName) << c.run;
+        // The driver changes to the program's directory and looks it up there.
+        ASSERT_EQ(changeToDirectory(request.directory), dos::errNone) << c.run;
+        std::string program, absolute;
+        EXPECT_TRUE(findProgram(request.fileName, program)) << c.run;
+        EXPECT_EQ(dos::fullPath(program, absolute), dos::errNone) << c.run;
+        EXPECT_EQ(absolute, c.directory + c.fileName) << c.run;
+        ASSERT_EQ(changeToDirectory("C:\\"), dos::errNone);
     }
     expectNothingInterpreted();
 }
