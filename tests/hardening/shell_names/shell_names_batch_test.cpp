@@ -118,18 +118,24 @@ struct ShellNamesBatchTest : uitest::UiFixture {
 };
 
 TEST_F(ShellNamesBatchTest, GameBatchHoldsTheDosNamesAndTheInterpreterRunsThem) {
-    ASSERT_EQ(writeLaunchBatch("DOOM.EXE"), 1);
-    EXPECT_EQ(drive.readFile("ZORB-IN.BAT"), "@echo off\r\nC:\r\ncd " + gameDos + "\r\nDOOM.EXE @" + frontEndDos +
-                                                 "\\ZORBIN.RSP\r\nC:\r\ncd " + frontEndDos + "\r\nMOLTrake\r\n");
-    const std::string screen = runInterpreter("ZORB-IN.BAT");
-    // The game in its own directory with the response file's host path;
-    // the front end back in its own.
-    EXPECT_EQ(record(gameHost + "/DOOM.EXE"),
-              (std::vector<std::string>{gameHost, gameDos + "\\DOOM.EXE", "@" + frontEndHost + "/ZORBIN.RSP"}))
-        << screen;
-    EXPECT_EQ(record(frontEndHost + "/ZORBIN.EXE"),
-              (std::vector<std::string>{frontEndHost, frontEndDos + "\\ZORBIN.EXE"}))
-        << screen;
+    // The game and its two drivers go the same way.
+    for (const std::string program : {"DOOM.EXE", "IPXSETUP.EXE", "SERSETUP.EXE"}) {
+        ASSERT_TRUE(shellnames::installProgram(SHELL_NAMES_RECORDER, gameHost + "/" + program));
+        fs::remove(frontEndHost + "/ZORBIN.EXE.argv");
+        ASSERT_EQ(writeLaunchBatch(program.c_str()), 1) << program;
+        EXPECT_EQ(drive.readFile("ZORB-IN.BAT"), "@echo off\r\nC:\r\ncd " + gameDos + "\r\n" + program + " @" +
+                                                     frontEndDos + "\\ZORBIN.RSP\r\nC:\r\ncd " + frontEndDos +
+                                                     "\r\nMOLTrake\r\n");
+        const std::string screen = runInterpreter("ZORB-IN.BAT");
+        // The program in the game's directory with the response file's host
+        // path; the front end back in its own.
+        EXPECT_EQ(record(gameHost + "/" + program),
+                  (std::vector<std::string>{gameHost, gameDos + "\\" + program, "@" + frontEndHost + "/ZORBIN.RSP"}))
+            << screen;
+        EXPECT_EQ(record(frontEndHost + "/ZORBIN.EXE"),
+                  (std::vector<std::string>{frontEndHost, frontEndDos + "\\ZORBIN.EXE"}))
+            << screen;
+    }
     expectNothingInterpreted();
 }
 
