@@ -5,12 +5,16 @@
 // ZORBIN.EXE typed), through the command interpreter.
 //
 // On it: a rescan lists every PWAD under its DOS name; a description file
-// is written beside one; one is trashed (its bytes whole in the trashcan);
-// the editor runs on one and the game on others, under the batch method
-// (ZORB-IN.BAT through the command interpreter) and under the loader driver
-// (ZEM.RSP), the engine and the editor being a recorder that notes its
-// argv. Each recorded path must be the host file itself, byte for byte.
-// Afterwards no canary may exist: nothing was ever handed to a shell.
+// is written beside one (and an existing one edited); one is trashed (its
+// bytes whole in the trashcan); the editor runs on one and the game on
+// others (the selected PWAD, and a replaced map through the combined WAD),
+// under the batch method (ZORB-IN.BAT through the command interpreter) and
+// under the loader driver (ZEM.RSP), the engine and the editor being a
+// recorder that notes its argv; the loading method is switched both ways;
+// the DOS shell echoes a typed line; and one real engine run plays the map
+// of a PWAD at such a path. Each recorded path must be the host file
+// itself, byte for byte. Afterwards no canary may exist: nothing was ever
+// handed to a shell.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -159,10 +163,6 @@ struct ShellNamesRoadTest : ::testing::Test {
         const std::string path = tools + "/" + recorder + ".argv";
         for (int i = 0; i < 400 && !fs::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return shellnames::splitRecord(readFile(path));
-    }
-    void forgetRecords() const {
-        fs::remove(tools + "/engine.argv");
-        fs::remove(tools + "/editor.argv");
     }
 
     // The rows of the PWAD list as the screen shows them, in order: each
