@@ -318,6 +318,33 @@ TEST_F(ShellNamesRoadTest, DescriptionFileAndTrashReachTheirPwads) {
 // A description already there under a host name of the same kind as its
 // PWAD's: DOS shows both under the same alias stem, so the dialog edits
 // that very file and makes no other.
+// A PWAD gone since the rescan is refused with a message that names it by
+// its DOS path, every character as it stands ("%", "~", "$", quotes).
+TEST_F(ShellNamesRoadTest, APwadGoneSinceTheRescanIsRefusedByItsName) {
+    const std::vector<std::string> names = sortedNames();
+    {
+        TmuxPane pane(startCommand(), "tmux-256color");
+        rescanFirst(pane, names.back());
+        // Made first so that its question does not come between.
+        fs::create_directories(frontEndHost + "/TRASH");
+        for (const Pwad* gone : {&pwads[4], &pwads[7]}) {
+            ASSERT_TRUE(fs::remove(gone->host));
+            focusPwad(pane, names, baseName(*gone));
+            pane.keys("DC");
+            ASSERT_TRUE(pane.waitFor("Could not find file")) << pane.screen();
+            // The box may break the text between words, never inside the path.
+            EXPECT_NE(pane.screen().find("[" + gone->dos + "]."), std::string::npos) << gone->dos << "\n"
+                                                                                       << pane.screen();
+            pane.keys("Enter");
+            ASSERT_TRUE(pane.waitFor("Select a PWAD")) << pane.screen();
+        }
+        quit(pane);
+    }
+    std::error_code ignored;
+    EXPECT_TRUE(fs::is_empty(frontEndHost + "/TRASH", ignored));
+    expectNoCanary();
+}
+
 TEST_F(ShellNamesRoadTest, AnExistingDescriptionUnderSuchANameIsEdited) {
     const std::vector<std::string> names = sortedNames();
     const Pwad& described = pwads[0];
