@@ -8,7 +8,7 @@
 // program started below it). canaries() lists the ones that appeared.
 //
 // The names hold ";", "$(...)", backquotes, "&", "|", "%PATH%" and "%1",
-// single and double quotes, blanks, line feeds, ">" and "<", "*" and "?",
+// single and double quotes, blanks, line feeds, ">" and "<", "*" and "?", "#",
 // and leading "-". Some are valid 8.3 names (DOS shows them as they are,
 // shell syntax and all: "%1", "$(ID)", "A&B.WAD"), the others reach DOS
 // as 8.3 aliases.
@@ -40,7 +40,7 @@ inline const std::vector<std::string>& pwadPaths() {
         "%1/x|touch $CANARY.p3|.wad",
         "%1/%path%.wad",
         "$(id)/-rf.wad",
-        "$(id)/'q'.wad",
+        "$(id)/'q' #x.wad",
         "$(id)/\"q\" 'r' *?.wad",
         "new\ntouch $CANARY.d3\n/y;touch $CANARY.p4;.wad",
         "new\ntouch $CANARY.d3\n/&touch $CANARY.p5&.wad",
