@@ -36,7 +36,27 @@ int16_t TFileSearch::search(const char* directory, const char* pattern) {
 
 int16_t TFileSearch::onFile(const char*, const dos::FindData&) { return 0; }
 
+bool TDirSearch::worthWalking(const std::string& subdirectory) {
+    dos::DirectoryIdentity identity;
+    if (dos::directoryIdentity(subdirectory, identity) != 0 || !identity.isLink) return true;
+    auto [walked, first] = linkedWalks.emplace(std::make_pair(identity.device, identity.inode), subdirectory.size());
+    if (first) return true;
+    if (subdirectory.size() >= walked->second) return false;
+    walked->second = subdirectory.size();
+    return true;
+}
+
 int16_t TDirSearch::search(const char* directory, const char* pattern) {
+    // The outermost call starts a new walk; the links it met are forgotten
+    // when it returns.
+    struct Depth {
+        TDirSearch& walk;
+        explicit Depth(TDirSearch& walk) : walk(walk) { ++walk.walkDepth; }
+        ~Depth() {
+            if (--walk.walkDepth == 0) walk.linkedWalks.clear();
+        }
+    } depth(*this);
+
     std::string dir = directory;
     if (!dir.empty() && dir.back() == '\\') dir.pop_back();
     if (dir.size() > longestPath) return 0;
@@ -63,7 +83,7 @@ int16_t TDirSearch::search(const char* directory, const char* pattern) {
     }
     for (const std::string& name : subdirectories) {
         std::string subdirectory = dir + '\\' + name;
-        if (subdirectory.size() > longestPath) continue;
+        if (subdirectory.size() > longestPath || !worthWalking(subdirectory)) continue;
         if (TDirSearch::search(subdirectory.c_str(), pattern) == -1) return -1;
     }
     return 0;

@@ -15,6 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "catalogue/catalogue_view.h"
 #include "platform/dos/dos.h"
@@ -39,11 +42,24 @@ public:
     // removed first, so "C:\" becomes "C:"): onDirectory, then onFile for
     // the directory's files exactly as TFileSearch::search hands them out,
     // then each subdirectory in turn. Only the matching files and the
-    // subdirectories are looked at on the host. Returns 0, or -1 when a
-    // handler asked to stop.
+    // subdirectories are looked at on the host. A directory that symbolic
+    // links lead to is walked through a link once in a walk, and again only
+    // by a shorter path (where more of its tree fits DOS's path length):
+    // links from many places to one directory would otherwise multiply the
+    // walk past any end. Returns 0, or -1 when a handler asked to stop.
     int16_t search(const char* directory, const char* pattern) override;
     // Slot 2. Called for each directory before its files. Does nothing here.
     virtual void onDirectory(const char* directory);
+
+private:
+    // False when `subdirectory` is reached through a link to a directory
+    // already walked through a link by a path at most as long.
+    bool worthWalking(const std::string& subdirectory);
+
+    // Host directories walked through links in the current walk, with the
+    // length of the shortest path they were walked by.
+    std::map<std::pair<uint64_t, uint64_t>, size_t> linkedWalks;
+    int walkDepth = 0;
 };
 
 class TDriveSearch : public TDirSearch {

@@ -184,6 +184,34 @@ TEST_F(FileSearchTest, SymbolicLinkLoopsAreWalkedOnce) {
                                      "file C:\\OTHER O.WAD"}));
 }
 
+TEST_F(FileSearchTest, ManyLinksToOneDirectoryDoNotMultiplyTheWalk) {
+    // A ladder: each rung holds two links to the next, so the number of
+    // paths doubles with every rung (2^30 of them). A directory a link
+    // leads to is walked through links once, and again only by a shorter
+    // path; every rung is still reached, with its file.
+    constexpr int rungs = 30;
+    for (int i = 0; i <= rungs; ++i) machine.writeFile('C', "L/R" + std::to_string(i) + "/F.WAD", "x");
+    for (int i = 0; i < rungs; ++i) {
+        const std::string next = "../R" + std::to_string(i + 1);
+        for (const char* link : {"A", "B"}) {
+            const std::string at = machine.host('C', "L/R" + std::to_string(i) + "/" + link);
+            ASSERT_EQ(symlink(next.c_str(), at.c_str()), 0);
+        }
+    }
+    RecordingSearch search;
+    EXPECT_EQ(search.search("C", "*.WAD"), 0);
+    size_t directories = 0;
+    for (const std::string& e : search.events) directories += e.rfind("dir ", 0) == 0;
+    EXPECT_LT(directories, size_t(4 * rungs * rungs)) << "the walk grew with the number of paths";
+    for (int i = 0; i <= rungs; ++i) {
+        const std::string file = "file C:\\L\\R" + std::to_string(i) + " F.WAD";
+        EXPECT_NE(std::find(search.events.begin(), search.events.end(), file), search.events.end()) << file;
+    }
+    // The first rung's links: the first leads on, the second repeats it.
+    EXPECT_NE(std::find(search.events.begin(), search.events.end(), "dir C:\\L\\R0\\A"), search.events.end());
+    EXPECT_EQ(std::find(search.events.begin(), search.events.end(), "dir C:\\L\\R0\\B"), search.events.end());
+}
+
 TEST_F(FileSearchTest, AutoSearchFindsTheFirstDirectoryInDriveAndWalkOrder) {
     struct Case {
         const char* what;

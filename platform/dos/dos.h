@@ -98,6 +98,17 @@ int resolvePath(const std::string& dosPath, std::string& hostPath);
 // over-long name the same way when nothing matches it as given.
 int resolveForCreate(const std::string& dosPath, std::string& hostPath);
 
+// What an existing directory named by `dosPath` is on the host: its device
+// and inode (links followed) and whether its last component is a symbolic
+// link. Lets a directory walk see that two DOS paths lead into one host
+// directory. Returns 0, or errPathNotFound when it names no directory.
+struct DirectoryIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool isLink = false;
+};
+int directoryIdentity(const std::string& dosPath, DirectoryIdentity& identity);
+
 // DOS path of a host path inside one of the drives (the longest matching
 // drive wins), components shown by their 8.3 names. Returns 0, or
 // errPathNotFound when the host path lies outside every drive.

@@ -67,6 +67,23 @@ int resolvePath(const std::string& dosPath, std::string& hostPath) {
     return errNone;
 }
 
+int directoryIdentity(const std::string& dosPath, DirectoryIdentity& identity) {
+    ResolvedPath resolved;
+    if (resolveExisting(dosPath, resolved) != errNone) return errPathNotFound;
+    identity = DirectoryIdentity();
+    if (resolved.isRoot) {
+        identity.device = resolved.parent.listing->device;
+        identity.inode = resolved.parent.listing->inode;
+        return errNone;
+    }
+    const ListedEntry& entry = resolved.entry();
+    if (!entry.isDirectory) return errPathNotFound;
+    identity.device = entry.device;
+    identity.inode = entry.inode;
+    identity.isLink = entry.isSymlink;
+    return errNone;
+}
+
 int resolveForCreate(const std::string& dosPath, std::string& hostPath) {
     ResolvedPath resolved;
     int error = resolveTarget(dosPath, resolved);
