@@ -120,7 +120,7 @@ std::vector<std::string> compareList(const ListFile& list, const std::vector<con
             note("DOS path " + path + " of " + describe(*file) + " is not " + std::to_string(file->dosLength) +
                  " long");
         }
-        wanted.emplace(path, file);
+        if (!wanted.emplace(path, file).second) note("two files shown as " + path + ": " + describe(*file));
     }
     for (const auto& [path, file] : wanted) {
         auto found = listed.find(path);

@@ -440,6 +440,13 @@ void collidingNames(Writer& writer, const Dir& dir, int& made) {
         {"TWIN.WAD", 0}, {"twin.wad", 10}, {"Twin.Wad", 10},
         {"a+b=c;d,e.wad", 0}, {"x[1] (copy).wad", 0}, {"\xc3\x9c" "n\xc3\xaf" "code M\xc3\xa4" "ps.wad", 0},
         {"name with  blanks.wad", 0}, {"CAPS.Wad", 0},
+        // Characters DOS reserves for paths, wildcards and devices, and
+        // control characters: every one of them gets an alias.
+        {"back\\slash name.wad", 0}, {"new\nline name.wad", 0}, {"tab\there name.wad", 0},
+        {"colon:name here.wad", 0}, {"star*name here.wad", 0}, {"quest?name here.wad", 0},
+        {"quote\"name here.wad", 0}, {"pipe|name here.wad", 0}, {"less<more>name.wad", 0},
+        // A host name that is itself an alias the collision set would get.
+        {"COLLIS~1.WAD", 0}, {"COLLI~10.WAD", 0},
     };
     for (const auto& entry : odd) {
         FileSpec spec = mapsWad(0, 2, 3);
@@ -572,6 +579,20 @@ int makeLinks(Writer& writer, const Dir& root) {
     writer.link(links, "DANGDIR", "MISSING");
     made += 4;
     // A link to a file is a file.
+    // A ladder: each rung holds two links to the next, 2^36 paths in all,
+    // to be walked without following every one of them.
+    Dir ladder = writer.subdirectory(links, "LADDER");
+    constexpr int rungs = 36;
+    for (int rung = 0; rung <= rungs; ++rung) {
+        Dir dir = writer.subdirectory(ladder, "R" + std::to_string(rung));
+        if (rung < rungs) {
+            const std::string next = "../R" + std::to_string(rung + 1);
+            writer.link(dir, "A", next);
+            writer.link(dir, "B", next);
+        }
+        Writer::done(dir);
+    }
+    Writer::done(ladder);
     writer.link(links, "FILELINK.WAD", "REAL/R1.WAD");
     writer.seenThrough(r1, links, "FILELINK.WAD");
     ++writer.out.wadFiles;

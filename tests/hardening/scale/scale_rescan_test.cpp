@@ -31,9 +31,15 @@ using scale::Collection;
 using scale::ListFile;
 
 // Peak resident memory a rescan of the collection may take. A rescan keeps
-// one WAD directory (320,000 bytes at most here), one directory listing at
-// a time and a cache of listings; the whole list is never held.
-constexpr long peakLimitKb = 96 * 1024;
+// one WAD directory (320,000 bytes at most here), the listings of the
+// directories on its way and a cache of at most 8,192 listings; the whole
+// list is never held. Measured: 11 MB for 400 directories, 22 MB for
+// 10,000. The sanitizer build's own bookkeeping takes several times more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long peakLimitKb = 512 * 1024;
+#else
+constexpr long peakLimitKb = 64 * 1024;
+#endif
 
 struct ProbeResult {
     int status = -1;
