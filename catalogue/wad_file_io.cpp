@@ -111,6 +111,8 @@ int32_t WadFileIO::readInto(unsigned char* target, int32_t count) {
     return total;
 }
 
+static_assert(WadFileIO::maxLumpCount <= INT32_MAX / WadFileIO::entrySize, "a directory's size fits 32 bits");
+
 int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) {
     loadedEntries = 0;
     if (directory == nullptr) return 0;
@@ -129,7 +131,7 @@ int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) 
     header.lumpCount = readInt32(directory + 4);
     header.directoryOffset = readInt32(directory + 8);
     if (std::memcmp(header.identification, expectedId, 4) != 0 || header.lumpCount < 0 ||
-        header.directoryOffset < 0 || header.lumpCount > INT32_MAX / entrySize) {
+        header.directoryOffset < 0 || header.lumpCount > maxLumpCount) {
         close();
         return 0;
     }

@@ -84,6 +84,11 @@ public:
     // Room allocated at construction (6000 entries); a larger directory
     // gets a larger buffer when it is read.
     static constexpr int32_t initialDirectorySize = 96000;
+    // Most lumps a WAD may have (a 16 MB directory), far more than any WAD
+    // holds. A larger count is a damaged or hostile header: a large file
+    // (a sparse one costs nothing) must not make a scan allocate and read
+    // a directory of gigabytes.
+    static constexpr int32_t maxLumpCount = 1 << 20;
 
     // `expectedId` is the identification to accept ("PWAD"), compared over
     // 4 bytes; the text must outlive the object. When the directory buffer
@@ -99,9 +104,9 @@ public:
     const char* className() override;
     // Slot 11. Opens `path` with `mode`, reads and checks the header and
     // reads the whole directory (the file position afterwards is not
-    // fixed). A negative count or offset, or a directory
-    // that does not lie inside the file, is refused: nothing is read or
-    // allocated past the file's end. Returns 1 with the file open and the
+    // fixed). A negative count or offset, a count above maxLumpCount, or a
+    // directory that does not lie inside the file, is refused: nothing is
+    // read or allocated past the file's end. Returns 1 with the file open and the
     // directory loaded, or 0 with the file closed and no directory loaded
     // (1003 recorded when a larger directory buffer cannot be had; the
     // open's own error when the file cannot be opened; nothing otherwise).

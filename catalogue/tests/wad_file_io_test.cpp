@@ -254,6 +254,33 @@ TEST_F(WadFileIOTest, LargeDirectoriesReadInFull) {
     EXPECT_EQ(scan(WadBuilder().map("E3M9", 1).bytes(), gameDoom), (std::vector<MapSummary>{{"E3M9", 10}}));
 }
 
+TEST_F(WadFileIOTest, ACountPastTheLimitIsRefusedEvenWhenTheFileIsLongEnough) {
+    // A sparse file of 2 GB costs no disk, yet holds a "directory" of
+    // 134 million entries: it must not be allocated or read.
+    for (int32_t count : {WadFileIO::maxLumpCount + 1, 134000000}) {
+        SCOPED_TRACE(count);
+        std::string header = WadBuilder().bytes().substr(0, 12);
+        wadfix::putInt32(header, 4, count);
+        wadfix::putInt32(header, 8, 12);
+        machine.writeFile('C', "TEST.WAD", header);
+        ASSERT_EQ(truncate(machine.host('C', "TEST.WAD").c_str(), 12 + off_t(count) * 16), 0);
+        EXPECT_EQ(wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite), 0);
+        EXPECT_EQ(wad.handle, -1);
+        EXPECT_EQ(wad.entryCount(), 0);
+        EXPECT_LE(wad.directoryCapacity, WadFileIO::maxLumpCount * WadFileIO::entrySize);
+    }
+    // The limit itself is read, as every smaller count is.
+    std::string header = WadBuilder().bytes().substr(0, 12);
+    wadfix::putInt32(header, 4, WadFileIO::maxLumpCount);
+    wadfix::putInt32(header, 8, 12);
+    machine.writeFile('C', "TEST.WAD", header);
+    ASSERT_EQ(truncate(machine.host('C', "TEST.WAD").c_str(), 12 + off_t(WadFileIO::maxLumpCount) * 16), 0);
+    ASSERT_EQ(wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite), 1);
+    wad.close();
+    EXPECT_EQ(wad.entryCount(), WadFileIO::maxLumpCount);
+    EXPECT_EQ(wad.scanMaps(gameDoom), nullptr);
+}
+
 TEST_F(WadFileIOTest, FailedOpensKeepTheBaseErrorAndClassName) {
     EXPECT_EQ(wad.openWad("C:\\NONE.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite), 0);
     EXPECT_EQ(wad.errorCode, dos::errFileNotFound);
