@@ -678,8 +678,17 @@ int makeHuge(Writer& writer, const Dir& root) {
         far.note = "2.1 GB, sparse, directory past 2,000,000,000";
     }
     writer.file(huge, "FARDIR.WAD", far);
+    // A header claiming 134 million lumps in a sparse file long enough to
+    // hold them: refused without reading or allocating 2 GB.
+    FileSpec claims;
+    claims.bytes = std::string("PWAD") + std::string(8, '\0');
+    wadfix::putInt32(claims.bytes, 4, 134000000);
+    wadfix::putInt32(claims.bytes, 8, 12);
+    claims.length = 12 + 134000000ull * 16;
+    claims.note = "2 GB sparse, a directory of 134 million lumps";
+    writer.file(huge, "CLAIMS.WAD", claims);
     Writer::done(huge);
-    return 8;
+    return 9;
 }
 
 int makeLocked(Writer& writer, const Dir& root) {

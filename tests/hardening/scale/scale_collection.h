@@ -15,12 +15,13 @@
 //   LINKS   links to directories: to a sibling, to the directory itself,
 //           to its parent, to the drive's root, two directories linking
 //           to each other, two links naming each other, dangling links,
-//           a link to a file
+//           a link to a file, a ladder of 2^36 link paths
 //   BROKEN  zero-length and truncated WADs (header only, directory cut,
 //           lump past the end), damaged counts and offsets, IWADs,
 //           files named *.WAD that are no WAD, a directory named *.WAD,
 //           ZORBIN.WAD, hidden files and directories
-//   HUGE    WADs of 20,000 lumps, one with a map among them
+//   HUGE    WADs of 20,000 lumps, one with a map among them; sparse
+//           WADs of 2 and 5 GB, one claiming 134 million lumps
 //   LOCKED  a directory of mode 000, one that can be listed but not
 //           entered, and unreadable files: root reads them, others not
 //
