@@ -1,20 +1,19 @@
 # zorbin_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2
-#                 [LABELS l1 l2] [BUDGET seconds] [HEAVY])
-# Builds one GoogleTest program and registers its tests with CTest.
+#                 [BUDGET seconds] [HEAVY])
+# Builds one GoogleTest program and registers its tests with CTest, each
+# labelled with the program's name, so that CTest's label summary gives
+# every suite's time.
 # BUDGET is the measured time budget of each of its tests: CTest stops a test
 # that runs longer and reports it as failed (default: the runner's --timeout).
 # HEAVY marks a suite built only when ZORBIN_HEAVY_TESTS is on (the plain
-# build); such tests also get the label "heavy".
+# build).
 # Tests find the programs through ZORBIN_BIN_DIR in their environment, and
 # the source and build directories through the compile definitions
 # ZORBIN_SOURCE_DIR_DEFAULT, ZORBIN_BUILD_DIR_DEFAULT and ZORBIN_BIN_DIR_DEFAULT.
 function(zorbin_add_test name)
-  cmake_parse_arguments(T "HEAVY" "BUDGET" "SOURCES;LIBS;LABELS" ${ARGN})
-  if(T_HEAVY)
-    if(NOT ZORBIN_HEAVY_TESTS)
-      return()
-    endif()
-    list(APPEND T_LABELS heavy)
+  cmake_parse_arguments(T "HEAVY" "BUDGET" "SOURCES;LIBS" ${ARGN})
+  if(T_HEAVY AND NOT ZORBIN_HEAVY_TESTS)
+    return()
   endif()
   set(budget_property)
   if(T_BUDGET)
@@ -30,9 +29,10 @@ function(zorbin_add_test name)
     ZORBIN_BIN_DIR_DEFAULT="${CMAKE_BINARY_DIR}/bin")
   # gtest_discover_tests splits a list-valued ENVIRONMENT into separate
   # property arguments, so only the one variable the tests read at run time
-  # goes there; the other directories come in as compile definitions.
+  # goes there; the other directories come in as compile definitions. For
+  # the same reason a test has one label only.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZORBIN_BIN_DIR=${CMAKE_BINARY_DIR}/bin" LABELS "${T_LABELS}"
+    PROPERTIES ENVIRONMENT "ZORBIN_BIN_DIR=${CMAKE_BINARY_DIR}/bin" LABELS ${name}
                ${budget_property})
 endfunction()
