@@ -90,6 +90,8 @@ struct FileSpec {
     std::string farBytes;
     uint64_t farOffset = 0;
     uint64_t length = 0;
+    // A time stamp of its own instead of the next one (0: the next).
+    time_t stamp = 0;
 };
 
 std::string markerName(int game, int index) {
@@ -299,7 +301,7 @@ public:
                 ssize_t(spec.farBytes.size()))
             fail("cannot write far into " + dir.host + "/" + name);
         if (spec.length != 0 && ::ftruncate(fd, off_t(spec.length)) != 0) fail("cannot size " + dir.host + "/" + name);
-        time_t stamp = nextStamp();
+        time_t stamp = spec.stamp != 0 ? spec.stamp : nextStamp();
         struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
         ::futimens(fd, times);
         if (spec.mode != 0644) ::fchmod(fd, spec.mode);
@@ -322,6 +324,15 @@ public:
         localtime_r(&stamp, &local);
         record.date = packedDate(local);
         record.time = packedTime(local);
+        // DOS dates run from 1980 to 2107: times outside show as the first
+        // or the last moment it has (the list drops the seconds).
+        if (local.tm_year + 1900 < 1980) {
+            record.date = 1 << 5 | 1;
+            record.time = 0;
+        } else if (local.tm_year + 1900 > 2107) {
+            record.date = 127 << 9 | 12 << 5 | 31;
+            record.time = 23 << 11 | 59 << 5;
+        }
         record.lockedForOthers = dir.locked || (spec.mode & 0004) == 0;
         record.note = spec.note;
         out.files.push_back(std::move(record));
@@ -625,6 +636,28 @@ int makeBroken(Writer& writer, const Dir& root) {
     writer.file(secret, "VISIBLE.WAD", hidden);
     Writer::done(secret);
     made += 5;
+    // What DOS knows nothing of: a FIFO (opening it would wait for ever)
+    // and links to devices.
+    if (::mkfifoat(broken.fd, "PIPE.WAD", 0644) != 0) writer.fail("cannot make PIPE.WAD");
+    writer.out.files.push_back({broken.host + "/PIPE.WAD", "", 0, -1, {}, 0, 0, 0, false, "a FIFO"});
+    ++writer.out.wadFiles;
+    writer.deadLink(broken, "ZERO.WAD", "/dev/zero", "link to /dev/zero");
+    writer.deadLink(broken, "NULL.WAD", "/dev/null", "link to /dev/null");
+    made += 3;
+    // Time stamps at and past the ends of DOS's calendar.
+    Dir dates = writer.subdirectory(broken, "DATES");
+    const struct {
+        const char* name;
+        time_t stamp;
+    } stamps[] = {{"Y1970.WAD", 1}, {"Y1979.WAD", 315000000}, {"Y2000.WAD", 946684800},
+                  {"Y2107.WAD", 4354819200}, {"Y2200.WAD", 7258118400}};
+    for (const auto& [name, stamp] : stamps) {
+        FileSpec spec = mapsWad(0, 1, 3);
+        spec.stamp = stamp;
+        writer.file(dates, name, spec);
+        ++made;
+    }
+    Writer::done(dates);
     Writer::done(broken);
     return made;
 }
