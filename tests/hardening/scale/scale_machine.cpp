@@ -2,6 +2,7 @@
 
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,11 @@ ScaleMachine::ScaleMachine() {
         return;
     }
     root = pattern;
+    // As root, the whole machine lives on a tmpfs of its own: tens of
+    // thousands of files and directories are made and removed in moments
+    // however busy the host's disk and processors are. Elsewhere it stays
+    // a plain directory.
+    mounted_ = ::mount("tmpfs", root.c_str(), "tmpfs", 0, "size=1g,mode=0755") == 0;
     // Others must reach the drives: an unprivileged rescan walks them.
     ::chmod(root.c_str(), 0755);
     machineDir = root + "/machine";
@@ -43,7 +49,14 @@ ScaleMachine::~ScaleMachine() {
     if (!previousDir_.empty() && chdir(previousDir_.c_str()) != 0) {
         // The tree goes either way.
     }
-    if (!root.empty()) removeTree(root);
+    if (root.empty()) return;
+    if (mounted_) {
+        // A program still ending may hold it a moment: detach it then.
+        if (::umount2(root.c_str(), 0) != 0) ::umount2(root.c_str(), MNT_DETACH);
+        ::rmdir(root.c_str());
+        return;
+    }
+    removeTree(root);
 }
 
 int ScaleMachine::install() {

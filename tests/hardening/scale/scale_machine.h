@@ -1,7 +1,9 @@
 // A throw-away DOS machine for the scale tests: a fresh directory under
 // /tmp holding the machine directory (MACHINE.CFG), drive C (the
-// collection) and drive D (the work directory, where PWAD.LST goes). The
-// whole tree is removed by the destructor, however deep it grew.
+// collection) and drive D (the work directory, where PWAD.LST goes). As
+// root the directory is a tmpfs mounted for the test (1 GB at most) and
+// unmounted by the destructor; otherwise the destructor removes the tree,
+// however deep it grew.
 #pragma once
 
 #include <string>
@@ -31,6 +33,7 @@ public:
 private:
     std::string error_;
     std::string previousDir_;
+    bool mounted_ = false;
 };
 
 // True when the tests run as root (needed for setpriv and modes that hold).
