@@ -799,6 +799,22 @@ Collection generateCollection(const std::string& driveRoot, const CollectionOpti
     return collection;
 }
 
+Collection generateCollidingNames(const std::string& driveRoot, int count) {
+    Collection collection;
+    Writer writer(collection);
+    Dir root = writer.root(driveRoot);
+    if (!writer.ok()) return collection;
+    Dir flat = writer.subdirectory(root, "FLAT");
+    char name[64];
+    for (int i = 0; i < count && writer.ok(); ++i) {
+        std::snprintf(name, sizeof name, "Collision Set Member %05d.wad", i);
+        writer.file(flat, name, mapsWad(0, 1, size_t(1 + i % 90)));
+    }
+    Writer::done(flat);
+    Writer::done(root);
+    return collection;
+}
+
 bool removeTree(const std::string& hostPath) {
     struct stat info {};
     if (::lstat(hostPath.c_str(), &info) != 0) return errno == ENOENT;

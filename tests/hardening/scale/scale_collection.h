@@ -87,6 +87,11 @@ struct Collection {
 // and be empty). On failure `error` says what could not be made.
 Collection generateCollection(const std::string& driveRoot, const CollectionOptions& options = {});
 
+// One directory FLAT below `driveRoot` holding `count` PWADs whose long
+// host names all begin alike ("Collision Set Member 00000.wad" ...), so
+// that their aliases run from ~1 into five digits.
+Collection generateCollidingNames(const std::string& driveRoot, int count);
+
 // Removes a host tree, however deep (no path longer than one name is ever
 // built), making locked directories accessible first. True when it is gone.
 bool removeTree(const std::string& hostPath);

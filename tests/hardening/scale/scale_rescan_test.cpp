@@ -186,6 +186,24 @@ TEST_F(ManyDirectoriesTest, RescanPastTheListingCacheListsTheSamePwads) {
     expectListOf(0, false, probe(0, false));
 }
 
+// 20,000 names alike in one directory: aliases from ~1 to five digits,
+// every one its own, every one listed and opening its own file.
+struct CollidingNamesTest : ScaleRescanTest {
+    void SetUp() override {
+        ASSERT_TRUE(machine.error().empty()) << machine.error();
+        collection = scale::generateCollidingNames(machine.driveC, 20000);
+        ASSERT_TRUE(collection.error.empty()) << collection.error;
+        ASSERT_EQ(machine.install(), 0);
+    }
+};
+
+TEST_F(CollidingNamesTest, TwentyThousandNamesAlikeInOneDirectoryAreEachListedOnce) {
+    expectListOf(0, false, probe(0, false));
+    const std::string list = listText();
+    EXPECT_NE(list.find("\r\nCOLLIS~1 "), std::string::npos);
+    EXPECT_NE(list.find("\r\nCO~19999 "), std::string::npos) << "five-digit aliases";
+}
+
 TEST_F(ScaleRescanTest, Doom2RescanListsTheDoom2PwadsOnly) {
     expectListOf(1, false, probe(1, false));
     ASSERT_GT(collection.expected(1, false).size(), 1000u);
