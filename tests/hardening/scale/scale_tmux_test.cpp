@@ -3,7 +3,7 @@
 // 20,000 WADs: the scan ends, the front end stays alive and answers, the
 // list written holds exactly what an unprivileged scan must find, and the
 // PWAD list shows the catalogue's first 1000 PWADs, no more, with no
-// message about it.
+// message about it; and so again after a second Rescan Drives (F5).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +104,22 @@ TEST(ScaleTmuxTest, RescanDrivesOfTheCollectionAsAnOrdinaryUser) {
     const std::string screen = pane.screen();
     EXPECT_EQ(screen.find(listRow(outside)), std::string::npos) << outside << "\n" << screen;
     EXPECT_EQ(screen.find("corrupted"), std::string::npos) << screen;
+
+    // Rescan Drives again, by its key, with the catalogue on the screen:
+    // the same list, written anew, and the same thousand shown.
+    const auto written = std::filesystem::last_write_time(listPath);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pane.keys("F5");
+    ASSERT_TRUE(pane.waitFor("File Search")) << pane.screen();
+    pane.keys("Enter");
+    ASSERT_TRUE(waitGone(pane, "File Search", 10)) << pane.screen();
+    for (int i = 0; i < 1200 && std::filesystem::last_write_time(listPath) == written; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(std::filesystem::last_write_time(listPath), written) << "the second scan wrote no list";
+    EXPECT_TRUE(scale::readHostFile(listPath) == text) << "the second scan wrote another list";
+    pane.keys("End");
+    ASSERT_TRUE(waitLong(pane, listRow(shown.back()), 30)) << shown.back() << "\n" << pane.screen();
+    EXPECT_EQ(pane.screen().find(listRow(outside)), std::string::npos) << outside << "\n" << pane.screen();
 
     pane.keys("M-x");
     EXPECT_EQ(pane.exitCode(), 0) << pane.screen();
