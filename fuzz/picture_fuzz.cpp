@@ -13,8 +13,12 @@ namespace fuzz {
 namespace {
 
 // Longest text typed in character by character (each step matches the
-// whole text again).
-constexpr size_t typedMost = 64;
+// whole text again). The matcher caps its search per call, so every call
+// ends; but a picture of nested repetitions can reach that cap on every
+// call, and one input makes about 4 * typedMost + 10 calls: kept small, the
+// slowest input stays far inside libFuzzer's timeout on a slow machine, so
+// that the timeout still means a matcher that never ends.
+constexpr size_t typedMost = 8;
 
 void typeIn(tui::TPXPictureValidator& validator, const std::string& text, bool suppressFill) {
     std::string field;
