@@ -37,9 +37,10 @@ struct Dir {
 };
 
 // A name's short form as the DOS view shows it, for the names made here:
-// plain 8.3 names in upper case, or an alias whose base is cut to 8
-// characters (every aliased name made here has at least six characters
-// left once cleaned, so its alias base is always 8 long).
+// plain 8.3 names in upper case, or an alias whose base fills 8
+// characters (the aliased names made here keep at least six characters
+// before their first dot once cleaned; the few shorter ones, the case
+// twins, are given their length by hand).
 struct ShortForm {
     bool plain = true;
     size_t length = 0;
@@ -316,7 +317,8 @@ public:
         record.dosLength = dir.dosLength + 1 + form.length;
         record.game = spec.game;
         record.maps = spec.maps;
-        uint64_t length = std::max<uint64_t>(spec.bytes.size(), spec.farBytes.empty() ? 0 : spec.farOffset + spec.farBytes.size());
+        uint64_t length = spec.bytes.size();
+        if (!spec.farBytes.empty()) length = std::max<uint64_t>(length, spec.farOffset + spec.farBytes.size());
         if (spec.length != 0) length = spec.length;
         // DOS sizes are 32-bit: a larger file shows as 4294967295 bytes.
         record.size = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
@@ -339,7 +341,7 @@ public:
         ++out.wadFiles;
     }
 
-    // A symbolic link; `seenAs` files are what a scan finds through it.
+    // A symbolic link named `name` in `dir`, leading to `target`.
     void link(const Dir& dir, const std::string& name, const std::string& target) {
         if (::symlinkat(target.c_str(), dir.fd, name.c_str()) != 0) fail("cannot link " + dir.host + "/" + name);
     }
@@ -354,7 +356,7 @@ public:
         out.files.push_back(std::move(record));
     }
 
-    // A link that never resolves to a file a scan could list.
+    // A link a scan must pass over: it leads nowhere or to no ordinary file.
     void deadLink(const Dir& dir, const std::string& name, const std::string& target, const std::string& note) {
         link(dir, name, target);
         CollectionFile record;
@@ -639,7 +641,10 @@ int makeBroken(Writer& writer, const Dir& root) {
     // What DOS knows nothing of: a FIFO (opening it would wait for ever)
     // and links to devices.
     if (::mkfifoat(broken.fd, "PIPE.WAD", 0644) != 0) writer.fail("cannot make PIPE.WAD");
-    writer.out.files.push_back({broken.host + "/PIPE.WAD", "", 0, -1, {}, 0, 0, 0, false, "a FIFO"});
+    CollectionFile fifo;
+    fifo.hostPath = broken.host + "/PIPE.WAD";
+    fifo.note = "a FIFO";
+    writer.out.files.push_back(fifo);
     ++writer.out.wadFiles;
     writer.deadLink(broken, "ZERO.WAD", "/dev/zero", "link to /dev/zero");
     writer.deadLink(broken, "NULL.WAD", "/dev/null", "link to /dev/null");
