@@ -121,8 +121,8 @@ bool reuseWalk(const std::string& key, DirectoryView& view) {
 
 void forgetWalks() { walks.clear(); }
 
-bool recallFile(const DosPath& path, std::string& hostPath, const ListedEntry*& entry,
-                std::shared_ptr<const Listing>& listing) {
+bool recallEntry(const DosPath& path, std::string& hostPath, const ListedEntry*& entry,
+                 std::shared_ptr<const Listing>& listing) {
     if (path.parts.size() < 2 || !isMappedDrive(path.drive)) return false;
     auto known = walks.find(walkKey(path, path.parts.size() - 1));
     if (known == walks.end()) return false;
@@ -133,9 +133,14 @@ bool recallFile(const DosPath& path, std::string& hostPath, const ListedEntry*& 
     int index = listing->find(path.parts.back(), &byShortName);
     if (index < 0 || !byShortName) return false;
     entry = &listing->entries[static_cast<size_t>(index)];
-    if (entry->isDirectory || entry->isSymlink || !walk.shows(*entry)) return false;
+    if (!walk.shows(*entry)) return false;
     hostPath = joinHostPath(walk.hostPath, entry->hostName);
     return true;
+}
+
+bool recallFile(const DosPath& path, std::string& hostPath, const ListedEntry*& entry,
+                std::shared_ptr<const Listing>& listing) {
+    return recallEntry(path, hostPath, entry, listing) && !entry->isDirectory && !entry->isSymlink;
 }
 
 int walkToDirectory(const DosPath& path, size_t count, DirectoryView& view) {

@@ -63,6 +63,9 @@ int walkToDirectory(const DosPath& path, size_t count, DirectoryView& view);
 // may be out of date: the caller checks the host file itself.
 bool recallFile(const DosPath& path, std::string& hostPath, const ListedEntry*& entry,
                 std::shared_ptr<const Listing>& listing);
+// As recallFile, for an entry of any kind (directories and links too).
+bool recallEntry(const DosPath& path, std::string& hostPath, const ListedEntry*& entry,
+                 std::shared_ptr<const Listing>& listing);
 
 // What a DOS path names: the directory holding it and its entry there, or
 // the drive root itself.

@@ -68,9 +68,23 @@ int resolvePath(const std::string& dosPath, std::string& hostPath) {
 }
 
 int directoryIdentity(const std::string& dosPath, DirectoryIdentity& identity) {
+    identity = DirectoryIdentity();
+    // A directory walk asks about the subdirectories of the directory it
+    // has just listed: the listing held for it answers without a look at
+    // the host.
+    DosPath path;
+    std::string hostPath;
+    const ListedEntry* recalled = nullptr;
+    std::shared_ptr<const Listing> listing;
+    if (parseDosPath(dosPath, path) == errNone && recallEntry(path, hostPath, recalled, listing)) {
+        if (!recalled->isDirectory) return errPathNotFound;
+        identity.device = recalled->device;
+        identity.inode = recalled->inode;
+        identity.isLink = recalled->isSymlink;
+        return errNone;
+    }
     ResolvedPath resolved;
     if (resolveExisting(dosPath, resolved) != errNone) return errPathNotFound;
-    identity = DirectoryIdentity();
     if (resolved.isRoot) {
         identity.device = resolved.parent.listing->device;
         identity.inode = resolved.parent.listing->inode;
