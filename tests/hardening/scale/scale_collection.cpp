@@ -751,9 +751,10 @@ int makeLocked(Writer& writer, const Dir& root) {
     FileSpec secret = mapsWad(0, 1, 7);
     secret.mode = 0000;
     writer.file(open, "SECRET.WAD", secret);
-    FileSpec ownerOnly = mapsWad(0, 1, 8);
-    ownerOnly.mode = 0600;
-    writer.file(open, "PRIVATE.WAD", ownerOnly);
+    // Writable by its owner, readable by no one (root aside).
+    FileSpec writeOnly = mapsWad(0, 1, 8);
+    writeOnly.mode = 0200;
+    writer.file(open, "PRIVATE.WAD", writeOnly);
     writer.file(open, "PUBLIC.WAD", mapsWad(0, 1, 9));
     made += 3;
     Writer::done(open);

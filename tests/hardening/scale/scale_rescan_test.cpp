@@ -107,7 +107,8 @@ struct ScaleRescanTest : ::testing::Test {
     // The list on drive D against what the scan must have found.
     void expectListOf(int game, bool unprivileged, const ProbeResult& result) {
         ASSERT_EQ(result.status, 0) << result.output;
-        const auto expected = collection.expected(game, unprivileged);
+        // Run by an ordinary user, what is locked away stays out of reach.
+        const auto expected = collection.expected(game, unprivileged || !scale::runningAsRoot());
         const ListFile list = scale::readListFile(listText());
         EXPECT_EQ(result.number("found"), long(expected.size())) << result.output;
         EXPECT_EQ(list.pwads.size(), expected.size());
@@ -146,7 +147,7 @@ TEST_F(ScaleRescanTest, DoomRescanListsExactlyTheValidPwadsAndTheCatalogueTakesT
     EXPECT_TRUE(view.messages.empty()) << view.messages.front();
     const ListFile list = scale::readListFile(firstList);
     std::map<std::string, const scale::CollectionFile*> byPath;
-    for (const scale::CollectionFile* file : collection.expected(0, false)) byPath[scale::listedPathOf(*file)] = file;
+    for (const scale::CollectionFile* file : collection.expected(0, !scale::runningAsRoot())) byPath[scale::listedPathOf(*file)] = file;
     size_t index = 0;
     for (PwadEntry* entry = pwadCatalogue; entry != nullptr; entry = entry->next, ++index) {
         ASSERT_LT(index, list.pwads.size());
