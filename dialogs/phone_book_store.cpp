@@ -28,17 +28,19 @@ std::string_view trimTrailingBlanks(std::string_view s) {
 
 // The entry of `body` whose whole key (trailing blanks and tabs aside)
 // equals `name` without regard to case; text.size() when there is none.
+// Entries are lines holding their own "=", as the store reads them.
 size_t findExactEntry(std::string_view text, size_t body, std::string_view name) {
     const size_t end = iniscan::bodyEnd(text, body);
     size_t pos = body;
     for (;;) {
         pos = iniscan::skip(text, pos, " \t\r\n", true);
         if (pos >= end) return text.size();
-        const size_t equals = iniscan::find(text, pos, '=', false);
-        if (equals >= text.size()) return text.size();
-        std::string_view key = trimTrailingBlanks(text.substr(pos, equals - pos));
-        if (key.size() == name.size() && iniscan::startsWithName(key, 0, name)) return pos;
-        pos = iniscan::nextLine(text, equals);
+        const size_t equals = iniscan::equalsOnLine(text, pos);
+        if (equals < text.size()) {
+            std::string_view key = trimTrailingBlanks(text.substr(pos, equals - pos));
+            if (key.size() == name.size() && iniscan::startsWithName(key, 0, name)) return pos;
+        }
+        pos = iniscan::nextLine(text, pos);
     }
 }
 
