@@ -123,6 +123,15 @@ TEST_F(PhoneBookStoreTest, LoadsNamesInFileOrderWithTheirValues) {
     EXPECT_STREQ(book.ratings[0], "This guy needs weapons that don't exist.");
 }
 
+TEST_F(PhoneBookStoreTest, AStrayLineWithoutEqualsHidesNoOpponentsPhone) {
+    drive.writeFile("ZORBIN.INI", "[PhoneBookList]\r\nstray words\r\nBob = 555-2222~r3\r\n");
+    const Book book = load();
+    ASSERT_EQ(book.loaded, 1);
+    EXPECT_STREQ(book.slots[0].name, "Bob");
+    EXPECT_STREQ(book.slots[0].phone, "555-2222");
+    EXPECT_EQ(book.slots[0].rating, 3);
+}
+
 TEST_F(PhoneBookStoreTest, BobIsNotBobbyWhenLoadingNorWhenSaving) {
     drive.writeFile("ZORBIN.INI", "[PhoneBookList]\r\nBobby = 555-1111~r1\r\nBob = 555-2222~r3\r\n");
     Book book = load();
