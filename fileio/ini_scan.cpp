@@ -61,11 +61,19 @@ size_t lineEnd(std::string_view text, size_t from) {
 
 namespace {
 
+// The first `wanted` from `from` to the end of its line; text.size() when
+// the line holds none. The search never looks past the line end, so a scan
+// of every line stays linear in the text's size.
+size_t findOnLine(std::string_view text, size_t from, char wanted) {
+    size_t end = lineEnd(text, from);
+    size_t at = text.substr(0, end).find(wanted, from);
+    return at == std::string_view::npos ? text.size() : at;
+}
+
 // The "]" closing the header whose "[" is at `open`: the first "]" after it
 // on the same line; text.size() when the line holds none.
 size_t headerClose(std::string_view text, size_t open) {
-    size_t close = text.find(']', open);
-    return close < lineEnd(text, open) ? close : text.size();
+    return findOnLine(text, open, ']');
 }
 
 }  // namespace
@@ -113,8 +121,7 @@ size_t bodyEnd(std::string_view text, size_t body) {
 }
 
 size_t equalsOnLine(std::string_view text, size_t entry) {
-    size_t equals = text.find('=', entry);
-    return equals < lineEnd(text, entry) ? equals : text.size();
+    return findOnLine(text, entry, '=');
 }
 
 KeyHit findKey(std::string_view text, size_t body, std::string_view key) {

@@ -303,6 +303,28 @@ TEST_F(IniIOTest, NamesAreNotMatchedAcrossALineEnd) {
     EXPECT_EQ(readValue("S", "K"), "1");
 }
 
+TEST_F(IniIOTest, ManyBrokenLinesAreReadInOnePass) {
+    // Each line is looked at once: 450000 lines without "]" or "=" before
+    // the one entry would take minutes if a search ran on to the next "]" or
+    // "=" from every line.
+    std::string text = "[S]\r\n";
+    for (int i = 0; i < 450000; ++i) text += "[\n";
+    text += "k = v\r\n";
+    ASSERT_LT(text.size(), IniIO::maxTextSize);
+    drive.write(iniName, text);
+    {
+        IniIO ini(path().c_str());
+        char out[8];
+        EXPECT_EQ(ini.readString("S", "k", out, "", 7), 1);
+        EXPECT_STREQ(out, "v");
+        EXPECT_EQ(ini.writeString("S", "k", "w"), 1);
+        EXPECT_EQ(ini.writeString("T", "k", "1"), 1);
+        EXPECT_EQ(ini.errorCode, 0);
+    }
+    EXPECT_EQ(readValue("S", "k"), "w");
+    EXPECT_EQ(readValue("T", "k"), "1");
+}
+
 TEST_F(IniIOTest, SectionAtTheEndIsWrittenOnceWhateverTheSaves) {
     drive.write(iniName, "[A]\r\nx = 1\r\n\r\n[S]\r\n");
     for (int round = 0; round < 3; ++round) {
