@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -176,17 +176,33 @@ bool FrontEnd::killNow() {
 
 // ---- Traces ----------------------------------------------------------------
 
+// The call's name of a trace line "1234  openat(...": the process id,
+// blanks, the name, "("; empty for any other line (signals, exits,
+// resumed calls). Parsed by hand: std::regex trips a false
+// maybe-uninitialized warning of gcc in the sanitizer build.
+static std::string callOfTraceLine(const std::string& line) {
+    size_t at = 0;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+    if (at == 0) return {};
+    const size_t digitsEnd = at;
+    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    if (at == digitsEnd) return {};
+    const size_t nameStart = at;
+    while (at < line.size() && (std::islower(static_cast<unsigned char>(line[at])) ||
+                                std::isdigit(static_cast<unsigned char>(line[at])) || line[at] == '_'))
+        ++at;
+    if (at == nameStart || at >= line.size() || line[at] != '(') return {};
+    return line.substr(nameStart, at - nameStart);
+}
+
 std::vector<KillPoint> callsInOrder(const std::string& logPath) {
-    // "1234  openat(...": the process id, blanks, the call's name, "(".
-    static const std::regex callLine(R"(^\d+\s+([a-z0-9_]+)\()");
     std::vector<KillPoint> calls;
     std::map<std::string, int> seen;
     std::ifstream in(logPath);
     std::string line;
-    std::smatch match;
     while (std::getline(in, line)) {
-        if (!std::regex_search(line, match, callLine)) continue;
-        const std::string call = match[1];
+        const std::string call = callOfTraceLine(line);
+        if (call.empty()) continue;
         calls.push_back({call, ++seen[call]});
     }
     return calls;
