@@ -17,11 +17,7 @@ constexpr size_t writeBlock = 16384;
 // nor copied, so such a file is not listed.
 bool mapLumpsInside(const WadMap* maps, uint32_t fileSize) {
     for (const WadMap* map = maps; map != nullptr; map = map->next) {
-        for (const WadLump* lump = map->lumps; lump != nullptr; lump = lump->next) {
-            if (lump->filePosition < 0 || lump->size < 0 ||
-                uint64_t(lump->filePosition) + uint64_t(lump->size) > fileSize)
-                return false;
-        }
+        if (map->lumpsEnd < 0 || map->lumpsEnd > int64_t(fileSize)) return false;
     }
     return true;
 }
@@ -77,7 +73,6 @@ int16_t TPwadSearch::search(const char* drives, const char* pattern) {
     }
 
     wad = std::make_unique<WadFileIO>("PWAD");
-    wad->collectLumps = 1;  // the lumps' places are checked against the file
     TDriveSearch::search(drives, pattern);
     wad.reset();
     if (listFile.handle == -1) return -1;  // a write failed: the old list stays

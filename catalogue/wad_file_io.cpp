@@ -1,5 +1,6 @@
 #include "catalogue/wad_file_io.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -200,11 +201,17 @@ WadMap* WadFileIO::scanMaps(int16_t game) {
                 int32_t size = readInt32(raw + 4);
                 // Sizes come from the file: add without signed overflow.
                 last->totalSize = static_cast<int32_t>(uint32_t(last->totalSize) + uint32_t(size));
+                const int32_t position = readInt32(raw);
+                if (position < 0 || size < 0) {
+                    last->lumpsEnd = -1;
+                } else if (last->lumpsEnd >= 0) {
+                    last->lumpsEnd = std::max<int64_t>(last->lumpsEnd, int64_t(position) + size);
+                }
                 if (collectLumps) {
                     WadLump* lump = new (std::nothrow) WadLump;
                     if (lump == nullptr) break;
                     lump->kind = kind;
-                    lump->filePosition = readInt32(raw);
+                    lump->filePosition = position;
                     lump->size = size;
                     (lastLump ? lastLump->next : last->lumps) = lump;
                     lastLump = lump;

@@ -63,6 +63,10 @@ struct WadLump {
 struct WadMap {
     // Sum of the sizes of the map's lumps (the marker's own not counted).
     int32_t totalSize = 0;
+    // The furthest byte any of the map's lumps reaches (position + size), or
+    // -1 when one has a negative position or size: a map with lumps past the
+    // file's end or with damaged places can be neither played nor copied.
+    int64_t lumpsEnd = 0;
     // The marker's name, at most 5 characters: a longer marker name is cut.
     char name[6] = {};
     WadMap* next = nullptr;
