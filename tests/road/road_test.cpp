@@ -23,11 +23,13 @@
 #include <thread>
 
 #include "platform/tui/tests/core_tmux_pane.h"
+#include "tests/fixtures/stat_dump.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tui::testing::TmuxPane;
+using wadfix::levelTotals;
 
 const char* const engine = "/usr/games/chocolate-doom";
 const char* const doomIwad = "/usr/share/games/doom/freedoom1.wad";
@@ -42,31 +44,6 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-}
-
-// The level line and the three totals of a STATDUMP.TXT, e.g.
-// "E1M1 / MAP01|Kills: 0 / 106|Items: 0 / 65|Secrets: 0 / 5"; "" when the
-// dump has no level.
-std::string levelTotals(const std::string& dump) {
-    std::istringstream in(dump);
-    std::string line;
-    std::string result;
-    bool afterRule = false;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line[0] == '\t' || line[0] == ' ')) {
-            if (line.back() == '\r') line.pop_back();
-            else line.erase(0, 1);
-        }
-        if (line.rfind("===", 0) == 0) {
-            afterRule = !afterRule;
-            continue;
-        }
-        if (afterRule && result.empty()) result = line;
-        for (const char* total : {"Kills:", "Items:", "Secrets:"}) {
-            if (line.rfind(total, 0) == 0) result += "|" + line.substr(0, line.find('('));
-        }
-    }
-    return result;
 }
 
 struct RoadTest : ::testing::Test {

@@ -31,6 +31,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/tui/tests/core_tmux_pane.h"
+#include "tests/fixtures/stat_dump.h"
 #include "tests/hardening/shell_names/hostile_names.h"
 
 #ifndef SHELL_NAMES_RECORDER
@@ -41,6 +42,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using tui::testing::TmuxPane;
+using wadfix::levelTotals;
+using wadfix::totalsOnly;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -539,30 +542,6 @@ TEST_F(ShellNamesRoadTest, EditorAndGameUnderTheDriverGetTheHostFiles) {
     expectNoCanary();
 }
 
-// Level totals of a STATDUMP.TXT: "E1M1|Kills: 0 / 106|Items: ..."; ""
-// when the dump holds no level.
-std::string levelTotals(const std::string& dump) {
-    std::istringstream in(dump);
-    std::string line;
-    std::string result;
-    bool afterRule = false;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line[0] == '\t' || line[0] == ' ')) {
-            if (line.back() == '\r') line.pop_back();
-            else line.erase(0, 1);
-        }
-        if (line.rfind("===", 0) == 0) {
-            afterRule = !afterRule;
-            continue;
-        }
-        if (afterRule && result.empty()) result = line.substr(0, 4);
-        for (const char* total : {"Kills:", "Items:", "Secrets:"}) {
-            if (line.rfind(total, 0) == 0) result += "|" + line.substr(0, line.find('('));
-        }
-    }
-    return result;
-}
-
 // One real game: the engine itself, headless, plays a short timed demo on
 // the PWAD at a path full of shell syntax (freedoom's E1M2 as its E1M1),
 // and the totals it writes are those of that map.
@@ -610,8 +589,8 @@ TEST_F(ShellNamesRoadTest, TheRealEngineLoadsThePwadFromItsHostPath) {
     const std::string slot = iwadTotals("1");
     ASSERT_FALSE(chosen.empty() || slot.empty()) << readFile(root + "/plain.out");
     EXPECT_EQ(totals.substr(0, 4), "E1M1") << totals;
-    EXPECT_EQ(totals.substr(4), chosen.substr(4)) << totals << " / " << chosen;
-    EXPECT_NE(totals.substr(4), slot.substr(4)) << totals << " / " << slot;
+    EXPECT_EQ(totalsOnly(totals), totalsOnly(chosen)) << totals << " / " << chosen;
+    EXPECT_NE(totalsOnly(totals), totalsOnly(slot)) << totals << " / " << slot;
     expectNoCanary(false);
 }
 
