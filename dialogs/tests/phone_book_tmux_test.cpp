@@ -4,55 +4,21 @@
 // shows him after Close, and the exit leaves him and the list in ZORBIN.INI.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 
-#include "catalogue/dos_date_text.h"
-#include "catalogue/pwad_list_format.h"
-#include "platform/dos/tests/temp_machine.h"
-#include "platform/tui/tests/core_tmux_pane.h"
+#include "dialogs/tests/front_end_tmux_fixture.h"
 
 namespace {
 
-using dos::testing::TempMachine;
-using tui::testing::TmuxPane;
+using dialogs_testing::TempMachine;
+using dialogs_testing::TmuxPane;
+using dialogs_testing::waitGone;
 
-bool waitGone(TmuxPane& pane, const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-        if (pane.screen().find(text) == std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-struct PhoneBookTmuxTest : ::testing::Test {
-    TempMachine machine{"C"};
-    std::string programDir = machine.hostPath('C', "ZORBIN");
-
+struct PhoneBookTmuxTest : dialogs_testing::FrontEndTmuxTest {
     void SetUp() override {
-        if (!tui::testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
-        const std::string bin = tui::testing::binDir();
-        ASSERT_TRUE(TempMachine::makeDirs(programDir));
-        for (const char* built : {"ZORBIN.EXE", "MOLTRAKE.EXE"}) {
-            ASSERT_TRUE(std::filesystem::exists(bin + "/" + built)) << built;
-            std::filesystem::copy_file(bin + "/" + built, programDir + "/" + built);
-        }
-        ASSERT_TRUE(TempMachine::writeFile(machine.hostPath('C', "WADS/ARENA.WAD"), "PWAD"));
-        std::string list;
-        appendDirectoryLine(list, "C:\\WADS");
-        appendPwadLine(list, "ARENA", 4, parseDosDate("05-Jan-95"), parseDosTime("3:04pm"));
-        appendMapLine(list, "E1M1", 100);
-        ASSERT_TRUE(TempMachine::writeFile(programDir + "/PWAD.LST", list));
-        ASSERT_TRUE(TempMachine::writeFile(programDir + "/ZORBIN.INI",
-                                           "[Zorbin]\r\nUseZEM = False\r\n\r\n"
-                                           "[PhoneBookList]\r\nBobby = 555-0001~r4\r\n"));
-    }
-
-    std::string command() const {
-        return "sh -c \"cd " + programDir + " && exec env DOSMACHINE=" + machine.machineDir() + " " + programDir +
-               "/ZORBIN.EXE\"";
+        prepareMachine("PWAD",
+                       "[Zorbin]\r\nUseZEM = False\r\n\r\n"
+                       "[PhoneBookList]\r\nBobby = 555-0001~r4\r\n");
     }
 };
 

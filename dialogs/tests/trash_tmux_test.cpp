@@ -3,49 +3,23 @@
 // and after OK the PWAD lives in a .DTF file in TRASH below the program.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "catalogue/dos_date_text.h"
-#include "catalogue/pwad_list_format.h"
+#include "dialogs/tests/front_end_tmux_fixture.h"
 #include "dialogs/trashcan.h"
-#include "platform/dos/tests/temp_machine.h"
-#include "platform/tui/tests/core_tmux_pane.h"
 
 namespace {
 
-using dos::testing::TempMachine;
-using tui::testing::TmuxPane;
+using dialogs_testing::TempMachine;
+using dialogs_testing::TmuxPane;
 
-struct TrashTmuxTest : ::testing::Test {
-    TempMachine machine{"C"};
-    std::string programDir = machine.hostPath('C', "ZORBIN");
-    std::string program = programDir + "/ZORBIN.EXE";
+struct TrashTmuxTest : dialogs_testing::FrontEndTmuxTest {
     const std::string pwad = std::string("PWAD") + std::string(40000, 'x');
 
-    void SetUp() override {
-        if (!tui::testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
-        const std::string built = tui::testing::binDir() + "/ZORBIN.EXE";
-        ASSERT_TRUE(std::filesystem::exists(built)) << built;
-        ASSERT_TRUE(TempMachine::makeDirs(programDir));
-        std::filesystem::copy_file(built, program);
-        ASSERT_TRUE(TempMachine::writeFile(machine.hostPath('C', "WADS/ARENA.WAD"), pwad));
+    void SetUp() override { prepareMachine(pwad, "[Zorbin]\r\nUseZEM = False\r\n"); }
 
-        std::string list;
-        appendDirectoryLine(list, "C:\\WADS");
-        appendPwadLine(list, "ARENA", static_cast<uint32_t>(pwad.size()), parseDosDate("05-Jan-95"),
-                       parseDosTime("3:04pm"));
-        appendMapLine(list, "E1M1", 100);
-        ASSERT_TRUE(TempMachine::writeFile(programDir + "/PWAD.LST", list));
-        ASSERT_TRUE(TempMachine::writeFile(programDir + "/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\n"));
-    }
-
-    std::string command() const {
-        return "sh -c \"cd " + programDir + " && exec env DOSMACHINE=" + machine.machineDir() + " " + program + "\"";
-    }
     std::vector<std::string> trashFiles() const {
         std::vector<std::string> names;
         std::error_code ignored;
