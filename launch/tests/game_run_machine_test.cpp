@@ -5,54 +5,22 @@
 // ZORBIN.EXE notes that it was started, and in which directory).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "app/tests/ui_support.h"
 #include "launch/launch_batch.h"
-#include "tests/fixtures/deutex_check.h"
+#include "launch/tests/batch_machine_fixture.h"
 
 namespace {
 
-struct GameRunMachineTest : uitest::UiFixture {
-    std::string bin = wadfix::programDir();
-
+struct GameRunMachineTest : launchtest::BatchMachineFixture {
     void SetUp() override {
-        UiFixture::SetUp();
-        std::strcpy(programDir, "C:\\ZORBIN");
-        startedByDriver = 0;
-        settings().UseZEM = 0;
-        std::filesystem::create_directories(drive.host("ZORBIN"));
-        std::filesystem::copy_file(bin + "/MOLTRAKE.EXE", drive.host("ZORBIN/MOLTRAKE.EXE"));
+        BatchMachineFixture::SetUp();
         script("ZORBIN/ZORBIN.EXE", "pwd > '" + drive.host("BACK.TXT") + "'");
         script("DOOM/DOOM.EXE",
                "printf '[%s]\\n' \"$@\" > '" + drive.host("ARGS.TXT") + "'; pwd >> '" + drive.host("ARGS.TXT") + "'");
         drive.writeFile("ZORBIN/ZORBIN.RSP", "-warp 1 1\r\n-skill 4\r\n");
-    }
-    void TearDown() override {
-        programDir[0] = '\0';
-        UiFixture::TearDown();
-    }
-    // A host shell script as a program of the machine.
-    void script(const std::string& name, const std::string& body) {
-        std::filesystem::create_directories(std::filesystem::path(drive.host(name)).parent_path());
-        drive.writeFile(name, "#!/bin/sh\n" + body + "\n");
-        ::chmod(drive.host(name).c_str(), 0755);
-    }
-    // Boots the machine's command interpreter in C:\ with "ZORB-IN.BAT"
-    // typed, `input` on its standard input; returns what it showed.
-    std::string runBatch(const std::string& input) {
-        drive.writeFile("INPUT.TXT", input);
-        const std::string out = drive.host("SCREEN.TXT");
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + bin +
-                                    "/dosmachine' run --cwd 'C:\\' --type ZORB-IN.BAT --once < '" +
-                                    drive.host("INPUT.TXT") + "' > '" + out + "' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << drive.readFile("SCREEN.TXT");
-        return drive.readFile("SCREEN.TXT");
     }
     std::string hostDir(const char* name) { return std::filesystem::canonical(drive.host(name)).string(); }
 };
