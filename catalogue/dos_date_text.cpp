@@ -43,7 +43,9 @@ const char* formatDosDate(uint16_t date, char (&text)[dosDateTextSize]) {
     std::memcpy(out, monthNames[month - 1], 3);
     out += 3;
     *out++ = '-';
-    if (yearSince1900 >= 100) *out++ = static_cast<char>('0' + yearSince1900 / 100);
+    // Two digits cover 1980 to 2079; later years keep the three-digit form
+    // (the year less 1900), so every DOS date still reads back.
+    if (yearSince1900 >= 180) *out++ = static_cast<char>('0' + yearSince1900 / 100);
     out = putTwoDigits(out, yearSince1900 % 100, '0');
     *out = '\0';
     return text;
@@ -77,10 +79,13 @@ uint16_t parseDosDate(const char* text) {
         }
     }
 
-    int yearSince1900 = length > 7 ? readDigits(text + 7, 3, digits) : 0;
-    // Two digits are the old form (19xx), three the form from 2000 on:
-    // both are the year less 1900.
-    int yearField = clampTo(yearSince1900 - 80, 0, 127);
+    int year = length > 7 ? readDigits(text + 7, 3, digits) : 0;
+    // Three digits are the year less 1900 (the form older lists hold, and
+    // the one written from 2080 on); two digits are 1980 to 2079.
+    if (digits == 0) year = 1980;  // no year at all: the earliest
+    else if (digits == 3) year += 1900;
+    else year += year >= 80 ? 1900 : 2000;
+    int yearField = clampTo(year - 1980, 0, 127);
     return static_cast<uint16_t>(yearField << 9 | month << 5 | clampTo(day, 1, 31));
 }
 

@@ -1,16 +1,18 @@
 // Date and time texts of the PWAD list and the PWAD information line.
 //
-//   date  "DD-Mon-YY"   day in two digits, "Jan".."Dec", the year less 1900
-//                       in at least two digits: 05-Jan-95, 05-Jan-105 (2005)
+//   date  "DD-Mon-YY"   day in two digits, "Jan".."Dec", the year in two
+//                       digits for 1980 to 2079: 05-Jan-95, 25-Dec-26 (2026);
+//                       from 2080 on the year less 1900: 05-Jan-180 (2080)
 //   time  "HH:MMam"     12-hour clock, the hour right-aligned in two places
 //                       ("12" for hour 0), minutes in two digits, "am"/"pm":
 //                       15:04 is " 3:04pm", 00:30 is "12:30am"
 //
 // The words are the DOS packed forms: date = (year - 1980) << 9 | month << 5
-// | day, time = hour << 11 | minute << 5 | second / 2. The year less 1900 is
-// printed with all its digits so that every DOS year, 1980 to 2107, reads
-// back; a two-digit year in an older list still reads as 19xx. The seconds
-// are not part of the time text and read back as 0.
+// | day, time = hour << 11 | minute << 5 | second / 2. Two year digits read
+// as 19NN for 80-99 and 20NN for 00-79; three digits, as older lists wrote
+// every year from 2000 on, are the year less 1900. Every DOS year, 1980 to
+// 2107, reads back. The seconds are not part of the time text and read
+// back as 0.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +32,8 @@ const char* formatDosTime(uint16_t time, char (&text)[dosTimeTextSize]);
 
 // The DOS packed date of a date text. The day is characters 1-2, the month
 // characters 4-6 (exact letter case; an unknown name counts as December),
-// the year every digit from character 8 on: two digits are 19xx, three are
-// 1900 plus the number. Fields out of range are clamped (day 1..31, year
+// the year every digit from character 8 on: two digits are 19NN for 80-99
+// and 20NN for 00-79, three are 1900 plus the number. Fields out of range are clamped (day 1..31, year
 // 1980..2107), so the result is always a valid word. Never fails.
 uint16_t parseDosDate(const char* text);
 // The DOS packed time of a time text: the hour before the ":" (one or two

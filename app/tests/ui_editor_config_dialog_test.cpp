@@ -45,10 +45,10 @@ TEST_F(EditorConfigDialogTest, CaptionsFieldsAndHints) {
     } cases[] = {
         {"Editor Directory:", 2, 2},
         {"C:\\DMAPEDIT", 3, 3},
-        {"Enter the name of your map editor (including the extention", 2, 5},
+        {"Enter the name of your map editor (including the extension", 2, 5},
         {"(.EXE or .BAT)).  If you use a batch file to run your", 2, 6},
         {"editor that loads/unloads your vesa driver, enter the name", 2, 7},
-        {"of the batch file including the .BAT extention:", 2, 8},
+        {"of the batch file including the .BAT extension:", 2, 8},
         {"DMAPEDIT.EXE", 3, 9},
         {"AutoSearch...", 18, 9},
         {"Enter the parameters that will be passed to DMapEdit", 2, 11},

@@ -29,7 +29,7 @@ TEST(InfoLineHints, TextsByHelpContextAndRange) {
         {2013, "Choose the type of game play"},
         {2016, "Choose how monsters will act in the game (or No Monsters at all)"},
         {2019, "Choose which game will be played"},
-        {2021, "Restores the selected IWad Map to it's original contents"},
+        {2021, "Restores the selected IWad Map to its original contents"},
         {2025, "Choose which episode will be played"},
         {2026, "Example: CDF   would search drives C:,D:, and F:"},
         {2032, "Specify to record or playback a demo"},

@@ -27,10 +27,10 @@ TInputLine* fileNameInput(const TRect& bounds, int recordBytes, uint16_t help) {
 }
 
 const char* const exeText =
-    "Enter the name of your map editor (including the extention\n"
+    "Enter the name of your map editor (including the extension\n"
     "(.EXE or .BAT)).  If you use a batch file to run your\n"
     "editor that loads/unloads your vesa driver, enter the name\n"
-    "of the batch file including the .BAT extention:";
+    "of the batch file including the .BAT extension:";
 
 const char* const paramsText =
     "Enter the parameters that will be passed to DMapEdit\n"

@@ -23,7 +23,7 @@ const HintRange hints[] = {
     {2014, 2016, "Choose how monsters will act in the game (or No Monsters at all)"},
     {2017, 2019, "Choose which game will be played"},
     {2020, 2020, "Replaces the selected IWad Map with the selected PWad Map"},
-    {2021, 2021, "Restores the selected IWad Map to it's original contents"},
+    {2021, 2021, "Restores the selected IWad Map to its original contents"},
     {2022, 2022, "Restores all IWad Maps to their original contents"},
     // The episode cluster had no hint of its own; the status line would go
     // blank while it has the focus.

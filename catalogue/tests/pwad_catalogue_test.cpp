@@ -216,11 +216,13 @@ TEST_F(PwadCatalogueTest, RandomDamageKeepsTheCatalogueSound) {
 TEST_F(PwadCatalogueTest, OldAndNewDateForms) {
     load("C:\r\n"
          "OLD 1 05-Jan-95 11:59pm\r\n>E1M1 1\r\n"
-         "NEW 1 05-Jan-105 12:00am\r\n>E1M1 1\r\n");
+         "NEW 1 05-Jan-105 12:00am\r\n>E1M1 1\r\n"
+         "NOW 1 25-Dec-26 12:00am\r\n>E1M1 1\r\n");
     EXPECT_EQ(findPwadNamed("OLD")->fileDate, dos::packDate(1995, 1, 5));
     EXPECT_EQ(findPwadNamed("OLD")->fileTime, dos::packTime(23, 59, 0));
     EXPECT_EQ(findPwadNamed("NEW")->fileDate, dos::packDate(2005, 1, 5));
     EXPECT_EQ(findPwadNamed("NEW")->fileTime, dos::packTime(0, 0, 0));
+    EXPECT_EQ(findPwadNamed("NOW")->fileDate, dos::packDate(2026, 12, 25));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST(PwadListFormat, LinesAreWrittenInTheirExactForms) {
               "C:\\DOOM\\WADS\r\n"
               "MYMAPS 123456 05-Jan-95  3:04pm\r\n"
               ">E1M1 45678\r\n"
-              "NEW 7 31-Dec-124 10:30am\r\n"
+              "NEW 7 31-Dec-24 10:30am\r\n"
               ">MAP01 0\r\n");
 }
 

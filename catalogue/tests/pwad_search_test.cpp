@@ -68,10 +68,10 @@ TEST_F(PwadSearchTest, DirectoryLinesComeBeforeTheirPwads) {
               "ALPHA " + std::to_string(e1.size()) + " 05-Jan-95  3:04pm\r\n"
               ">E1M1 100\r\n"
               ">E1M2 50\r\n"
-              "BETA " + std::to_string(e2.size()) + " 14-Jul-105 12:30am\r\n"
+              "BETA " + std::to_string(e2.size()) + " 14-Jul-05 12:30am\r\n"
               ">E2M1 30\r\n"
               "C:\\WADS\\NEW\r\n"
-              "GAMMA " + std::to_string(e3.size()) + " 31-Dec-124 12:30pm\r\n"
+              "GAMMA " + std::to_string(e3.size()) + " 31-Dec-24 12:30pm\r\n"
               ">E3M3 10\r\n");
     EXPECT_FALSE(machine.exists('C', "PWAD.TMP"));
 

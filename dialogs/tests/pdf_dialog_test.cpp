@@ -120,7 +120,7 @@ TEST_F(PdfDialogTest, AFirstDescriptionShowsTheBuiltInDefaultsAndSavesThemBothWa
         {7, 14, "Contains Sounds"},
         {7, 15, "Contains Graphix"},
         {7, 16, "Contains Keys"},
-        {38, 12, "Skill Level Implementaion"},
+        {38, 12, "Skill Level Implementation"},
         {42, 13, "Skill Level 1,2"},
         {42, 14, "Skill Level 3"},
         {42, 15, "Skill Level 4,5"},

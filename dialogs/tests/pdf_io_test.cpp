@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/tests/scratch_drive.h"
 #include "dialogs/pdf_io.h"
+#include "platform/tui/tests/core_tmux_pane.h"
 
 namespace {
 
@@ -74,6 +77,34 @@ TEST(PdfIo, WritesEveryKeyInRecordOrderWithYesAndNo) {
         EXPECT_EQ(file.writeDescription(defaults()), 1);
     }
     EXPECT_EQ(drive.readFile("NEW.PDF"), defaultText);
+}
+
+TEST(PdfIo, TheShippedExampleIsADescriptionInTheFormTheProgramWrites) {
+    ScratchDrive drive;
+    std::ifstream shipped(tui::testing::binDir() + "/EXAMPLE.PDF", std::ios::binary);
+    ASSERT_TRUE(shipped) << "EXAMPLE.PDF is not beside the programs";
+    const std::string text{std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()};
+    drive.writeFile("EXAMPLE.PDF", text);
+
+    PwadDescription expected{};
+    std::strcpy(expected.originalAuthor, "Dana Okonkwo");
+    std::strcpy(expected.author, "Dana Okonkwo and Lee Varga");
+    std::strcpy(expected.age, "27");
+    std::strcpy(expected.contactVia, "email");
+    std::strcpy(expected.contactAt, "dana.okonkwo@example.net");
+    std::strcpy(expected.description, "The Flooded Refinery, three maps");
+    std::strcpy(expected.targetGame, "DOOM II");
+    std::strcpy(expected.mapEditorUsed, "DMapEdit v4 BETA 13");
+    expected.multiPlayer = expected.containsMusic = expected.containsGraphix = expected.keysRequired = 1;
+    expected.skill12 = expected.skill3 = expected.skill45 = 1;
+    EXPECT_TRUE(sameBytes(readFrom("C:\\EXAMPLE.PDF"), expected));
+
+    // Written by the program, the same description is the same bytes.
+    {
+        PDFIO file("C:\\AGAIN.PDF");
+        ASSERT_EQ(file.writeDescription(expected), 1);
+    }
+    EXPECT_EQ(drive.readFile("AGAIN.PDF"), text);
 }
 
 TEST(PdfIo, EveryFieldReadsBackAsWritten) {

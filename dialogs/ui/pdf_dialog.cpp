@@ -78,7 +78,7 @@ TPDFDialog::TPDFDialog(const char* title, PwadDescription* record)
     graphixBox_ = insertCheck(this, TRect(2, 15, 24, 16), "Contains Graphix", 2161);
     keysBox_ = insertCheck(this, TRect(2, 16, 24, 17), "Contains Keys", 2162);
     skill12Box_ = insertCheck(this, TRect(37, 13, 58, 14), "Skill Level 1,2", 2163);
-    insert(new TLabel(TRect(37, 12, 63, 13), "Skill Level Implementaion", skill12Box_));
+    insert(new TLabel(TRect(37, 12, 64, 13), "Skill Level Implementation", skill12Box_));
     skill3Box_ = insertCheck(this, TRect(37, 14, 58, 15), "Skill Level 3", 2164);
     skill45Box_ = insertCheck(this, TRect(37, 15, 58, 16), "Skill Level 4,5", 2165);
     demoBox_ = insertCheck(this, TRect(37, 16, 61, 17), "Demo file supplied", 2168);

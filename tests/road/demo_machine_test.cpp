@@ -87,6 +87,15 @@ TEST_F(DemoMachineTest, MakesACompleteMachine) {
         EXPECT_EQ(::access(onC(program.path).c_str(), X_OK), 0) << program.path;
         EXPECT_EQ(readFile(onC(program.path)), readFile(binDir() + "/" + program.built)) << program.path;
     }
+    // The documents the first-run notice names lie in the program directory,
+    // with DOS line ends.
+    for (const char* document : {"WADREGID.TXT", "EXAMPLE.PDF"}) {
+        const std::string text = readFile(onC(std::string("ZORBIN/") + document));
+        EXPECT_GT(text.size(), 100u) << document;
+        EXPECT_EQ(text.find("\r\n"), text.find('\n') - 1) << document;
+    }
+    EXPECT_NE(readFile(onC("ZORBIN/WADREGID.TXT")).find("EXAMPLE.PDF"), std::string::npos);
+
     // The engine's configuration in each game directory, with its macros.
     for (const char* game : {"DOOM", "DOOM2"}) {
         const std::string cfg = readFile(onC(std::string(game) + "/DEFAULT.CFG"));

@@ -3,7 +3,7 @@
 // Makes a complete demo machine in DIR from the programs beside this
 // dosmachine binary (the build's bin directory) and the freedoom IWADs:
 //
-//   C:\ZORBIN     ZORBIN.EXE, ZEM.DRV, MOLTRAKE.EXE
+//   C:\ZORBIN     ZORBIN.EXE, ZEM.DRV, MOLTRAKE.EXE, WADREGID.TXT, EXAMPLE.PDF
 //   C:\DOOM       DOOM.EXE, IPXSETUP.EXE, SERSETUP.EXE, DEFAULT.CFG
 //   C:\DOOM2      DOOM2.EXE, IPXSETUP.EXE, SERSETUP.EXE, DEFAULT.CFG
 //   C:\DMAPEDIT   DMAPEDIT.EXE
@@ -95,6 +95,9 @@ const InstalledProgram programs[] = {
     {"DMAPEDIT.EXE", "DMAPEDIT"}, {"COMMAND.COM", "DOS"},
 };
 
+// The documents for map authors, beside the front end.
+const char* const documents[] = {"WADREGID.TXT", "EXAMPLE.PDF"};
+
 // A PWAD of the demo: its host path under C:\ and the maps it copies.
 struct DemoPwad {
     const char* iwad;
@@ -162,6 +165,11 @@ int runDemo(const Arguments& args) {
             return fail(std::string(program.name) + " is not in " + bin + "; build the programs first");
         }
     }
+    for (const char* document : documents) {
+        if (!fs::is_regular_file(bin + "/" + document, error)) {
+            return fail(std::string(document) + " is not in " + bin + "; build the programs first");
+        }
+    }
     for (const char* iwad : {doomIwad, doom2Iwad}) {
         if (!fs::is_regular_file(iwad, error)) return fail(std::string(iwad) + " is missing; install freedoom");
     }
@@ -179,6 +187,11 @@ int runDemo(const Arguments& args) {
     for (const InstalledProgram& program : programs) {
         const std::string target = driveC + "/" + program.directory + "/" + program.name;
         if (!copyProgram(bin + "/" + program.name, target)) return fail("cannot copy " + target);
+    }
+    for (const char* document : documents) {
+        const std::string target = driveC + "/ZORBIN/" + document;
+        fs::copy_file(bin + "/" + document, target, fs::copy_options::overwrite_existing, error);
+        if (error) return fail("cannot copy " + target);
     }
     for (const char* game : {"DOOM", "DOOM2"}) {
         const std::string target = driveC + "/" + game + "/DEFAULT.CFG";

@@ -16,14 +16,17 @@ namespace {
 const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// "05-Jan-95" and "05-Jan-105" (the year less 1900, all its digits).
+// "05-Jan-95", "25-Dec-26" (two digits: 1980 to 2079) and "05-Jan-180"
+// (the year less 1900, as the years from 2080 on are written).
 bool dateOf(const std::string& text, uint16_t& date) {
     if (text.size() < 9 || text[2] != '-' || text[6] != '-') return false;
     int day = std::atoi(text.substr(0, 2).c_str());
     int month = -1;
     for (int m = 0; m < 12; ++m)
         if (text.compare(3, 3, months[m]) == 0) month = m + 1;
-    int year = 1900 + std::atoi(text.substr(7).c_str());
+    std::string digits = text.substr(7);
+    int year = std::atoi(digits.c_str());
+    year += digits.size() == 3 ? 1900 : (year >= 80 ? 1900 : 2000);
     if (month < 0 || day < 1 || day > 31 || year < 1980) return false;
     date = static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
     return true;
