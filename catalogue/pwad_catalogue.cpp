@@ -1,10 +1,12 @@
 #include "catalogue/pwad_catalogue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "catalogue/pwad_search.h"
-#include "fileio/buffered_file_io.h"
+#include "fileio/basic_file_io.h"
+#include "platform/dos/dos.h"
 
 std::vector<std::string> pwadDirs;
 int16_t pwadDirCount = 0;
@@ -91,34 +93,80 @@ private:
     PwadMapEntry* lastMap = nullptr;
 };
 
+// The whole list in memory, read in one piece (a list larger than the
+// piece reads on in pieces of that size). False when the file cannot be
+// opened or its first read fails.
+bool readWholeList(const char* name, std::string& text) {
+    // Room for any list of pwadLimit PWADs with all their maps in one read.
+    constexpr int32_t pieceLimit = 4 << 20;
+    BasicFileIO list;
+    if (!list.open(name, BasicFileIO::modeReadOnly)) return false;
+    int32_t length = list.seek(0, BasicFileIO::seekEnd);
+    if (length < 0 || list.seek(0, BasicFileIO::seekStart) != 0) length = 0;
+    // One byte more than the file holds shows its end in the same read.
+    uint32_t piece = uint32_t(std::min(std::max(length, int32_t(4096) - 1), pieceLimit - 1)) + 1;
+    bool first = true;
+    for (;;) {
+        size_t before = text.size();
+        text.resize(before + piece);
+        uint32_t done = 0;
+        int rc = dos::read(list.handle, text.data() + before, piece, done);
+        text.resize(before + (rc == 0 ? done : 0));
+        if (rc != 0 && first) {
+            list.close();
+            return false;
+        }
+        first = false;
+        if (rc != 0 || done == 0) break;
+    }
+    list.close();
+    return true;
+}
+
 }  // namespace
 
 int16_t loadCatalogue(CatalogueView* view) {
     freeCatalogue();
-    BufferedFileIO list;
-    list.stripCR = 1;
-    if (!list.open("PWAD.LST", BasicFileIO::modeReadOnly)) {
+    std::string text;
+    if (!readWholeList("PWAD.LST", text)) {
         if (view != nullptr) view->showInformation(noPwadsMessage);
         return 0;
     }
 
+    // Lines end at a line feed; carriage returns are dropped. A zero byte
+    // also ends a line, and ends the list where a line would start.
     ListReader reader;
-    // One character more than the longest line with its line feed shows a
-    // line that is too long.
-    char line[listLineMax + 3];
-    while (list.getLine(line, sizeof line) != nullptr) {
-        size_t length = std::strlen(line);
-        if (length > 0 && line[length - 1] == '\n') {
-            line[--length] = '\0';
+    char line[listLineMax + 1];
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = 0;
+        bool tooLong = false;
+        bool ended = false;
+        for (; at < text.size(); ++at) {
+            char c = text[at];
+            if (c == '\0') {
+                ++at;
+                break;
+            }
+            if (c == '\r') continue;
+            if (c == '\n') {
+                ++at;
+                ended = true;
+                break;
+            }
+            if (length < size_t(listLineMax)) line[length] = c;
+            else tooLong = true;
+            ++length;
         }
-        LineResult result = length > size_t(listLineMax) ? LineResult::corrupt : reader.take(line);
+        if (length == 0 && !ended) break;
+        line[tooLong ? 0 : length] = '\0';
+        LineResult result = tooLong ? LineResult::corrupt : reader.take(line);
         if (result == LineResult::stop) break;
         if (result == LineResult::corrupt) {
             if (view != nullptr) view->showInformation(corruptListMessage);
             break;
         }
     }
-    if (list.handle != -1) list.close();
     return pwadCount;
 }
 

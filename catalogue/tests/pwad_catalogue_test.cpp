@@ -108,6 +108,30 @@ TEST_F(PwadCatalogueTest, LineLengthLimitIsExact) {
     EXPECT_EQ(view.information, (Lines{corruptListMessage}));
 }
 
+TEST_F(PwadCatalogueTest, AZeroByteEndsALineAndWhereALineWouldStartTheList) {
+    const char bytes[] = "C:\r\nA 1 05-Jan-95 3:04pm\0>E1M1 1\r\n\0B 1 05-Jan-95 3:04pm\r\n>E1M2 1\r\n";
+    std::string text(bytes, sizeof bytes - 1);
+    EXPECT_EQ(load(text), 1);
+    EXPECT_TRUE(view.information.empty());
+    EXPECT_EQ(summary(), (Lines{"A:E1M1"}));
+}
+
+TEST_F(PwadCatalogueTest, AListFarLargerThanOneReadPieceLoadsWhole) {
+    // Long lines of blanks between the words make the list some megabytes.
+    std::string text;
+    std::string blanks(55, ' ');
+    for (int i = 0; i < 1000; ++i) {
+        text += "C:\\D" + std::to_string(i) + "\r\nP" + std::to_string(i) + blanks + "1 05-Jan-95 3:04pm\r\n";
+        for (int m = 0; m < 70; ++m) text += ">E1M1" + blanks + "1\r\n";
+    }
+    ASSERT_GT(text.size(), size_t(4) << 20);
+    EXPECT_EQ(load(text), 1000);
+    EXPECT_TRUE(view.information.empty());
+    PwadEntry* entry = findPwadNamed("P999");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(pwadFullPath(*entry), "C:\\D999\\P999.WAD");
+}
+
 TEST_F(PwadCatalogueTest, TheThousandFirstPwadIsNotRead) {
     std::string text = "C:\\W\r\n";
     for (int i = 0; i < 1001; ++i)

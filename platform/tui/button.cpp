@@ -84,8 +84,11 @@ void TButton::press() {
 }
 
 void TButton::pressWithFeedback() {
+    // The pushed-in look goes to the screen at once and the work starts
+    // without waiting: the look stays while the work runs, and the next
+    // frame shows the button up again.
     drawState(true);
-    TScreen::pause(buttonPressMs);
+    TScreen::pause(0);
     drawState(false);
     drawView();
     press();

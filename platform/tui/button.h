@@ -29,9 +29,6 @@ constexpr uint8_t bfLeftJust = 0x02;
 constexpr uint8_t bfBroadcast = 0x04;
 constexpr uint8_t bfGrabFocus = 0x08;
 
-// How long a keyboard press shows the button pushed in.
-constexpr int buttonPressMs = 100;
-
 class TButton : public TView {
 public:
     // The title is copied.
@@ -55,7 +52,7 @@ public:
     bool amDefault;
 
 protected:
-    // The short pushed-in look, then press().
+    // The pushed-in look shown at once, then press() without a wait.
     void pressWithFeedback();
 
 private:
