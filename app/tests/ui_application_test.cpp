@@ -138,8 +138,7 @@ TEST_F(ApplicationTest, MenuBarClockAndStatusLine) {
     EXPECT_TRUE(top.substr(77, 1) == "m") << top;
     // The free-memory display on the last 13 columns of the bottom line.
     const std::string bottom = screen->statusLineText();
-    EXPECT_TRUE(bottom.substr(67).find("mb") != std::string::npos || bottom.substr(67).find("kb") != std::string::npos)
-        << bottom;
+    EXPECT_EQ(bottom.substr(67, 4), "Free") << bottom;
     // The PWAD list has the focus and its hint shows.
     EXPECT_NE(bottom.find("Select a PWAD to view the map(s) it contains"), std::string::npos) << bottom;
 }
@@ -151,11 +150,13 @@ TEST_F(ApplicationTest, ClockAndFreeMemoryFollowTheScreenSize) {
     screen->resizeTo(100, 30);
     keys({kbRight});  // the application takes the new size at its next event
     EXPECT_EQ(screen->rowText(0).substr(91 + 2, 1), ":") << screen->rowText(0);
-    EXPECT_EQ(screen->rowText(29).substr(98, 2), "mb") << screen->rowText(29);
+    EXPECT_EQ(screen->rowText(29).substr(87, 4), "Free") << screen->rowText(29);
+    EXPECT_EQ(screen->rowText(29).substr(99, 1), "b") << screen->rowText(29);
     screen->resizeTo(80, 25);
     keys({kbLeft});
     EXPECT_EQ(screen->rowText(0).substr(71 + 2, 1), ":") << screen->rowText(0);
-    EXPECT_EQ(screen->rowText(24).substr(78, 2), "mb") << screen->rowText(24);
+    EXPECT_EQ(screen->rowText(24).substr(67, 4), "Free") << screen->rowText(24);
+    EXPECT_EQ(screen->rowText(24).substr(79, 1), "b") << screen->rowText(24);
 }
 
 struct MenuCase {
@@ -254,6 +255,25 @@ TEST_F(ApplicationTest, AltSIsTheDosShellNotTheRestoreButton) {
     keys({kbAltS});
     EXPECT_EQ(count(cmRunDosShell), 1);
     EXPECT_EQ(app->mainWindow->countReplacements(), 1);  // nothing restored
+}
+
+TEST_F(ApplicationTest, TheRestoreButtonsHotKeysAreFreeLetters) {
+    writeIni("[Zorbin]\r\nUseZEM = False\r\n");
+    catalogueOf("WADS/TWO.WAD", {"E1M1", "E1M2"});
+    startApp();
+    ASSERT_NE(app, nullptr);
+    // The buttons read as before, their hot letters where no other key is.
+    EXPECT_TRUE(shows("ReStore"));
+    EXPECT_TRUE(shows("Restore All"));
+    keys({kbAltP, kbAltP});
+    ASSERT_EQ(app->mainWindow->countReplacements(), 2);
+    commands.clear();
+    keys({kbAltL});  // Restore A~l~l
+    EXPECT_EQ(app->mainWindow->countReplacements(), 0);
+    keys({kbAltP});
+    commands.clear();
+    keys({kbAltA});  // Alt-A stays the map editor's key
+    EXPECT_EQ(count(cmEditMap), 1);
 }
 
 TEST_F(ApplicationTest, TypedMenuKeystrokesOpenTheSettingsDialogs) {

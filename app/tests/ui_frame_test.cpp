@@ -109,25 +109,26 @@ struct HeapCase {
 
 TEST(FreeMemoryText, UnitsAndThirteenColumns) {
     const HeapCase cases[] = {
-        {0, "     0.0bytes"},
-        {999, "   999.0bytes"},
-        {1000, "        1.0kb"},
-        {654321, "      654.3kb"},
-        {999999, "     1000.0kb"},
-        {1000000, "        1.0mb"},
-        {1523400000, "     1523.4mb"},
-        // Today's memory: more than 32 bits hold, clamped to the largest amount.
-        {uint64_t{64} << 30, "     2147.5mb"},
-        {UINT64_MAX, "     2147.5mb"},
+        {0, "Free   0bytes"},
+        {999, "Free 999bytes"},
+        {1000, "Free    1.0kb"},
+        {654321, "Free  654.3kb"},
+        {999999, "Free 1000.0kb"},
+        {1000000, "Free    1.0mb"},
+        {1523400000, "Free    1.5gb"},
+        // Today's memory, past what 32 bits hold, is shown as it is.
+        {uint64_t{23} * 1000000000 + 600000000, "Free   23.6gb"},
+        {uint64_t{64} << 30, "Free   68.7gb"},
+        {uint64_t{2} * 1000000000000, "Free    2.0tb"},
     };
     for (const HeapCase& c : cases) {
         char text[heapTextSize];
-        formatFreeMemory(clampFreeMemory(c.freeBytes), text);
+        formatFreeMemory(freeMemoryAmount(c.freeBytes), text);
         EXPECT_STREQ(text, c.text) << c.freeBytes;
         EXPECT_EQ(std::strlen(text), 13u) << c.freeBytes;
     }
-    EXPECT_EQ(clampFreeMemory(uint64_t{1} << 40), INT32_MAX);
-    EXPECT_EQ(clampFreeMemory(4096), 4096);
+    EXPECT_EQ(freeMemoryAmount(uint64_t{1} << 40), int64_t{1} << 40);
+    EXPECT_EQ(freeMemoryAmount(UINT64_MAX), INT64_MAX);
 }
 
 TEST(FreeMemoryText, HeapStates) {
@@ -143,8 +144,8 @@ TEST(FreeMemoryText, HeapStates) {
     EXPECT_STREQ(view.shownText(), "     No heap");
 
     report = {HeapState::sound, uint64_t{8} << 32};
-    EXPECT_EQ(view.measureFreeMemory(), INT32_MAX);
-    EXPECT_STREQ(view.shownText(), "     2147.5mb");
+    EXPECT_EQ(view.measureFreeMemory(), int64_t{8} << 32);
+    EXPECT_STREQ(view.shownText(), "Free   34.4gb");
 }
 
 TEST(FreeMemoryText, HostReportIsPlausible) {
@@ -158,7 +159,7 @@ TEST_F(FrameViewsTest, HeapViewDrawsAndRedrawsOnlyWhenTheAmountChanges) {
     auto* heap = new THeapView(TRect(67, 24, 80, 25), [&freeBytes] { return MemoryReport{HeapState::sound, freeBytes}; });
     root.insert(heap);
     heap->refresh();
-    EXPECT_EQ(cells(67, 24, 13), "        2.5mb");
+    EXPECT_EQ(cells(67, 24, 13), "Free    2.5mb");
     EXPECT_EQ(heap->shownAmount(), 2500000);
 
     const int frames = screen.frames();
@@ -168,7 +169,7 @@ TEST_F(FrameViewsTest, HeapViewDrawsAndRedrawsOnlyWhenTheAmountChanges) {
 
     freeBytes = 750;
     heap->refresh();
-    EXPECT_EQ(cells(67, 24, 13), "   750.0bytes");
+    EXPECT_EQ(cells(67, 24, 13), "Free 750bytes");
 }
 
 }  // namespace

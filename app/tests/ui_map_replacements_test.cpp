@@ -214,11 +214,11 @@ TEST_F(ReplacementTest, ButtonsReplaceRestoreAndRestoreAll) {
     keys({'p'});
     EXPECT_EQ(iwadRow(3), "04 ALPHA     E1M2");
     click(31, 4);
-    keys({'s'});
+    keys({tui::kbAltT});  // ReS~t~ore
     EXPECT_EQ(iwadRow(2).substr(0, 17), "03 Toxin Refinery");
     EXPECT_EQ(window->countReplacements(), 1);
     click(31, 8);
-    keys({'a'});
+    keys({tui::kbAltL});  // Restore A~l~l
     EXPECT_EQ(window->countReplacements(), 0);
     EXPECT_EQ(iwadRow(3).substr(0, 18), "04 Command Control");
     EXPECT_EQ(window->iwadMapList->focused, 0);

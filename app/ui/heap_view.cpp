@@ -26,22 +26,28 @@ MemoryReport hostMemoryReport() {
     return report;  // no report: nothing free is shown
 }
 
-int32_t clampFreeMemory(uint64_t freeBytes) {
-    constexpr uint64_t most = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-    return static_cast<int32_t>(freeBytes > most ? most : freeBytes);
+int64_t freeMemoryAmount(uint64_t freeBytes) {
+    constexpr uint64_t most = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    return static_cast<int64_t>(freeBytes > most ? most : freeBytes);
 }
 
-void formatFreeMemory(int32_t amount, char (&text)[heapTextSize]) {
-    const double bytes = amount;
-    if (amount >= 1000000) {
-        std::snprintf(text, sizeof text, "%11.1f%s", bytes / 1000000.0, "mb");
-    } else if (amount >= 1000) {
-        std::snprintf(text, sizeof text, "%11.1f%s", bytes / 1000.0, "kb");
-    } else {
-        // "bytes" is three letters longer than "kb": a narrower number keeps
-        // the text in the view's 13 columns.
-        std::snprintf(text, sizeof text, "%8.1f%s", bytes, "bytes");
+void formatFreeMemory(int64_t amount, char (&text)[heapTextSize]) {
+    // Decimal units, each taken from a thousand of it on, so the number
+    // before the unit stays below 1000.0 and the text in 13 columns.
+    struct Unit {
+        double size;
+        const char* name;
+    };
+    static const Unit units[] = {{1e15, "pb"}, {1e12, "tb"}, {1e9, "gb"}, {1e6, "mb"}, {1e3, "kb"}};
+    const double bytes = static_cast<double>(amount);
+    for (const Unit& unit : units) {
+        if (bytes >= unit.size) {
+            // The largest amounts (exabytes) keep the last unit, whatever the width.
+            std::snprintf(text, sizeof text, "Free%7.1f%s", bytes / unit.size, unit.name);
+            return;
+        }
     }
+    std::snprintf(text, sizeof text, "Free %3d%s", static_cast<int>(amount), "bytes");
 }
 
 THeapView::THeapView(const TRect& bounds, MemorySource aSource) : TView(bounds), source(std::move(aSource)) {
@@ -62,7 +68,7 @@ TPalette& THeapView::getPalette() const {
     return palette;
 }
 
-int32_t THeapView::measureFreeMemory() {
+int64_t THeapView::measureFreeMemory() {
     const MemoryReport report = source();
     switch (report.state) {
     case HeapState::corrupt:
@@ -74,7 +80,7 @@ int32_t THeapView::measureFreeMemory() {
         newMem = -1;
         break;
     case HeapState::sound:
-        newMem = clampFreeMemory(report.freeBytes);
+        newMem = freeMemoryAmount(report.freeBytes);
         formatFreeMemory(newMem, heapStr);
         break;
     }

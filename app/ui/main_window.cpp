@@ -119,10 +119,10 @@ void MainWindow::buildControls() {
     replaceButton = new TPushButton(TRect(15, 8, 26, 10), "Re~P~lace", cmReplaceButton, tui::bfNormal);
     replaceButton->helpCtx = hcReplace;
     insert(replaceButton);
-    restoreButton = new TPushButton(TRect(15, 10, 26, 12), "Re~S~tore", cmRestoreButton, tui::bfNormal);
+    restoreButton = new TPushButton(TRect(15, 10, 26, 12), "ReS~t~ore", cmRestoreButton, tui::bfNormal);
     restoreButton->helpCtx = hcRestore;
     insert(restoreButton);
-    restoreAllButton = new TPushButton(TRect(13, 12, 28, 14), "Restore ~A~ll", cmRestoreAllButton, tui::bfNormal);
+    restoreAllButton = new TPushButton(TRect(13, 12, 28, 14), "Restore A~l~l", cmRestoreAllButton, tui::bfNormal);
     restoreAllButton->helpCtx = hcRestoreAll;
     insert(restoreAllButton);
 
