@@ -192,11 +192,13 @@ struct LoadingSwitchTmuxTest : ::testing::Test {
     }
     std::string built(const std::string& name) const { return dos::testing::TempMachine::readFile(bin + "/" + name); }
     bool present(const std::string& name) const { return std::filesystem::exists(zorbinDir + "/" + name); }
-    // The front end on an empty machine tells that it found no PWADs; OK,
-    // then Alt-X ends it.
+    // The front end on an empty machine tells that it found no PWADs; OK
+    // offers the drives to search, Escape closes them and Alt-X ends it.
     static void quitFrontEnd(tui::testing::TmuxPane& pane) {
         ASSERT_TRUE(pane.waitFor("No PWAD files were found")) << pane.screen();
         pane.keys("Enter");
+        ASSERT_TRUE(pane.waitFor("File Search")) << pane.screen();
+        pane.keys("Escape");
         pane.keys("M-x");
     }
 };
