@@ -86,11 +86,13 @@ void TButton::press() {
 void TButton::pressWithFeedback() {
     // The pushed-in look goes to the screen at once and the work starts
     // without waiting: the look stays while the work runs, and the next
-    // frame shows the button up again.
+    // frame shows the button up again. Keys typed just after the press
+    // still come before the program's idle work, as with a held look.
     drawState(true);
     TScreen::pause(0);
     drawState(false);
     drawView();
+    TScreen::holdIdle(buttonPressMs);
     press();
 }
 

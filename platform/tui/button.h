@@ -29,6 +29,10 @@ constexpr uint8_t bfLeftJust = 0x02;
 constexpr uint8_t bfBroadcast = 0x04;
 constexpr uint8_t bfGrabFocus = 0x08;
 
+// How long after a keyboard press keys typed after it still come before
+// the program's idle work.
+constexpr int buttonPressMs = 100;
+
 class TButton : public TView {
 public:
     // The title is copied.

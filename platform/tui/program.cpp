@@ -107,6 +107,19 @@ void TProgram::getEvent(TEvent& event) {
     followScreenSize();
     eventQueue::next(event);
     if (event.what == evNothing) {
+        // Keys typed right after a button press come before the idle work,
+        // which may start something new (a rescan asked for at start-up).
+        if (int held = TScreen::holdIdleLeft(); held > 0) {
+            // What is shown meanwhile has the hints of the view now in front.
+            if (statusLine != nullptr) statusLine->update();
+            TScreen::flush();
+            if (TScreenBackend* backend = TScreen::backend()) backend->awaitTypeAhead(held);
+            TScreen::holdIdle(0);
+            followScreenSize();
+            eventQueue::next(event);
+        }
+    }
+    if (event.what == evNothing) {
         idle();
         eventQueue::next(event);
         if (event.what == evNothing) {

@@ -17,6 +17,7 @@ struct ScreenState {
     bool dirty = true;
     bool painting = false;
     long lastFlushMs = 0;  // 0: nothing shown yet
+    long idleHeldUntilMs = 0;
 };
 
 // Long work that draws progress is shown at least this often.
@@ -121,6 +122,15 @@ void TScreen::flush() {
 void TScreen::pause(int ms) {
     flush();
     if (screen().backend != nullptr) screen().backend->pause(ms);
+}
+
+void TScreen::holdIdle(int ms) { screen().idleHeldUntilMs = nowMs() + ms; }
+
+int TScreen::holdIdleLeft() {
+    ScreenState& s = screen();
+    long left = s.idleHeldUntilMs - nowMs();
+    if (left <= 0) s.idleHeldUntilMs = 0;
+    return left > 0 ? static_cast<int>(left) : 0;
 }
 
 TScreenCell TScreen::cell(int x, int y) {

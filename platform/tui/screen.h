@@ -36,6 +36,10 @@ public:
     virtual void waitForInput(int timeoutMs) = 0;
     // Holds still for a moment of visual feedback (a pressed button).
     virtual void pause(int ms) = 0;
+    // Waits up to `ms` for keys typed right after a button press, so they
+    // are handled before the program's idle work. Scripted input is queued
+    // in full already: such backends need not wait.
+    virtual void awaitTypeAhead(int ms) { (void)ms; }
     // True when no input will come any more (a script that ran out or was
     // stopped): modal loops then end with cmCancel.
     virtual bool inputEnded() const { return false; }
@@ -78,6 +82,11 @@ public:
     static void flush();
     // flush(), then the backend's pause.
     static void pause(int ms);
+    // Keys typed in the next `ms` come before the idle work: the program
+    // waits for them (see TScreenBackend::awaitTypeAhead) when it would
+    // otherwise go idle. holdIdleLeft() gives the time still to wait.
+    static void holdIdle(int ms);
+    static int holdIdleLeft();
 
     // Cells in screen coordinates; reads outside the screen give a blank.
     static TScreenCell cell(int x, int y);

@@ -115,6 +115,7 @@ public:
     void pause(int ms) override {
         if (ms > 0) usleep(static_cast<useconds_t>(ms) * 1000);
     }
+    void awaitTypeAhead(int ms) override { waitForInput(ms); }
     bool takeResize() override {
         bool was = resized;
         resized = false;
