@@ -232,13 +232,20 @@ TEST_F(ApplicationTest, PwadManagementShortcutsGiveTheirCommands) {
         {kbF4, cmPhoneBook},
         {kbDel, cmTrashPwad},
     };
-    const std::string before = screen->text();
+    // The free memory on the status line is the machine's own and may
+    // change from one frame to the next: the rest of the screen must not.
+    const auto screenButFreeMemory = [this] {
+        std::string rows;
+        for (int row = 0; row < 24; ++row) rows += screen->rowText(row) + "\n";
+        return rows + screen->rowText(24).substr(0, 67);
+    };
+    const std::string before = screenButFreeMemory();
     for (const ShortcutCase& c : cases) {
         commands.clear();
         keys({c.key});
         EXPECT_EQ(count(c.command), 1) << c.command;
         keys({kbEsc});
-        EXPECT_EQ(screen->text(), before) << "command " << c.command << " left the screen changed";
+        EXPECT_EQ(screenButFreeMemory(), before) << "command " << c.command << " left the screen changed";
     }
     EXPECT_EQ(pendingRun, 0);
     EXPECT_FALSE(screen->finished());

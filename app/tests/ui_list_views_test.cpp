@@ -113,6 +113,23 @@ TEST_F(ListViewTest, PwadChosenByDoubleClickOrSpaceComesBeforeTheFocusChange) {
     EXPECT_EQ(chosen(), 2);
 }
 
+TEST_F(ListViewTest, TypingALetterInThePwadListFocusesThePwadAndShowsItsMaps) {
+    writeList({{"C:\\WADS", "ALPHA", 1, {{"E1M1", 1}}},
+               {"C:\\WADS", "BETA", 1, {{"E1M2", 1}}},
+               {"C:\\WADS", "GAMMA", 1, {{"E1M3", 1}}}});
+    pwads->loadList(nullptr);
+    pwads->select();
+    startModal(dialog);
+    dialog->heard.clear();
+    keys({'g'});
+    EXPECT_EQ(pwads->focused, 2);
+    EXPECT_EQ(changes(pwads), 1);  // the maps list hears of it as of a move
+    keys({'X'});
+    EXPECT_EQ(pwads->focused, 2);
+    keys({'A'});
+    EXPECT_EQ(pwads->focused, 0);
+}
+
 TEST_F(ListViewTest, IwadRowsAndTheWarpMarker) {
     iwads->buildList();
     ASSERT_EQ(iwads->rowCount(), 9);

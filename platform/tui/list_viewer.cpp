@@ -164,6 +164,10 @@ void TListViewer::handleEvent(TEvent& event) {
             clearEvent(event);
             return;
         }
+        if (jumpToRowStartingWith(event.keyDown.charScan.charCode)) {
+            clearEvent(event);
+            return;
+        }
         const int page = rowsShown();
         int target;
         switch (event.keyDown.keyCode) {
@@ -234,6 +238,37 @@ void TListBox::newList(TCollection* aList) {
     setRange(items ? items->getCount() : 0);
     if (range > 0) focusItem(0);
     drawView();
+}
+
+namespace {
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first character of a row's text after its leading blanks, upper-cased.
+char firstCharacterOf(const std::string& text) {
+    size_t at = text.find_first_not_of(' ');
+    return at == std::string::npos ? '\0' : upperAscii(text[at]);
+}
+
+}  // namespace
+
+bool TListViewer::jumpToRowStartingWith(uint8_t charCode) {
+    // Letters, digits and punctuation jump; a blank selects, control
+    // characters and keys without a character are moves or commands.
+    if (charCode <= ' ' || charCode >= 0x7F || range <= 0) return false;
+    const char wanted = upperAscii(static_cast<char>(charCode));
+    // From a row that already begins with the character, the next such row
+    // (so pressing it again steps through them); otherwise the first.
+    const bool onOne = focused >= 0 && focused < range && firstCharacterOf(getText(focused, 255)) == wanted;
+    const int start = onOne ? focused + 1 : 0;
+    for (int i = 0; i < range; ++i) {
+        const int row = (start + i) % range;
+        if (firstCharacterOf(getText(row, 255)) == wanted) {
+            if (row != focused) focusItemNum(row);
+            return true;
+        }
+    }
+    return false;  // no row begins with it: the key goes on to the buttons
 }
 
 }  // namespace tui

@@ -62,6 +62,10 @@ public:
 
 private:
     int rowsShown() const { return size.y * numCols; }
+    // Typing a character focuses the first row whose text begins with it
+    // (letter case ignored), or the next one when the focused row already
+    // does. False, and nothing moves, when no row begins with it.
+    bool jumpToRowStartingWith(uint8_t charCode);
     void focusFromMouse(TPoint local);
 };
 

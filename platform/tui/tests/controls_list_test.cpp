@@ -58,6 +58,48 @@ struct ListTest : ControlsFixture {
     }
 };
 
+TStringCollection* named(std::initializer_list<const char*> names) {
+    auto* list = new TStringCollection(10, 10, true);
+    for (const char* name : names) list->insert(newStr(name));
+    return list;
+}
+
+TEST_F(ListTest, TypingACharacterJumpsToTheFirstRowBeginningWithIt) {
+    // Sorted: " 7 LIVES", ALPHA, BARON, BRAVO, DELTA, EAGLE, charlie.
+    list->newList(named({"DELTA", "BRAVO", "ALPHA", "charlie", "BARON", "EAGLE", " 7 LIVES"}));
+    list->select();
+    startModal(dialog);
+    const struct {
+        uint16_t key;
+        int focused;
+    } steps[] = {
+        {'b', 2},  // the first row that begins with B, in any case
+        {'B', 3},  // on one already: the next
+        {'b', 2},  // past the last, round to the first again
+        {'c', 6},  {'E', 5}, {'a', 1},
+        {'7', 0},  // leading blanks do not count
+        {'z', 0},  // no row begins with it: nothing moves
+        {kbEnd, 6}, {'d', 4},
+    };
+    for (const auto& step : steps) {
+        keys({step.key});
+        EXPECT_EQ(list->focused, step.focused) << "key " << char(step.key);
+    }
+}
+
+TEST_F(ListTest, ACharacterNoRowBeginsWithIsLeftForTheOthers) {
+    list->newList(named({"ALPHA", "BRAVO"}));
+    for (const uint16_t key : {uint16_t('x'), uint16_t('B')}) {
+        TEvent event{};
+        event.what = evKeyDown;
+        event.keyDown.keyCode = key;
+        list->handleEvent(event);
+        // Unclaimed, a plain letter can still press a button of the dialog.
+        EXPECT_EQ(event.what, key == 'x' ? evKeyDown : evNothing) << char(key);
+    }
+    EXPECT_EQ(list->focused, 1);
+}
+
 TEST_F(ListTest, KeysMoveTheFocusAndTheScrollBarFollows) {
     list->newList(rows(20));
     list->select();
