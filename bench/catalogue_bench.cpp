@@ -39,7 +39,7 @@
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/pwad_search.h"
 #include "platform/dos/dos.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,7 @@ std::string fileName(std::mt19937& random, int index, const char* extension) {
 }
 
 std::string makeWad(std::mt19937& random, bool huge, bool doom2) {
-    wadfix::WadBuilder builder;
+    wadmaker::WadBuilder builder;
     if (huge) {
         // Textures and sprites first: more than 10,000 lumps in all.
         for (int i = 0; i < 10200; ++i) builder.lump("S" + std::to_string(i), size_t(i % 3));

@@ -2,5 +2,5 @@
 # against cat of the same bytes. Prints its figures.
 if(TARGET zorbin_app)
   add_executable(combined_wad_bench ${CMAKE_CURRENT_LIST_DIR}/combined_wad_bench.cpp)
-  target_link_libraries(combined_wad_bench PRIVATE zorbin_app zorbin_wad_builder)
+  target_link_libraries(combined_wad_bench PRIVATE zorbin_app zorbin_wadmaker)
 endif()

@@ -37,7 +37,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
 #include "platform/tui/tui.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace fs = std::filesystem;
 
@@ -58,13 +58,13 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A map of about `bytes`, its ten lumps in the proportions of a real one.
-void addMap(wadfix::WadBuilder& wad, const std::string& marker, size_t bytes) {
+void addMap(wadmaker::WadBuilder& wad, const std::string& marker, size_t bytes) {
     static const int shares[10] = {4, 14, 30, 6, 18, 2, 12, 4, 5, 5};  // percent
     wad.lump(marker);
     for (int i = 0; i < 10; ++i) {
         std::string data(bytes * size_t(shares[i]) / 100, '\0');
         for (size_t j = 0; j < data.size(); ++j) data[j] = static_cast<char>((j * 31 + size_t(i)) & 0xFF);
-        wad.lump(wadfix::mapLumpNames[i], data);
+        wad.lump(wadmaker::mapLumpNames[i], data);
     }
 }
 
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     appendDirectoryLine(list, "C:\\WADS");
     const size_t mapBytes = size_t(options.mapKilobytes) * 1024;
     for (int first = 0; first < options.maps; first += mapsPerPwad) {
-        wadfix::WadBuilder wad;
+        wadmaker::WadBuilder wad;
         const std::string name = "MAPS" + std::to_string(first / mapsPerPwad + 1);
         appendPwadLine(list, name.c_str(), 0, dos::packDate(2005, 7, 14), dos::packTime(15, 4, 0));
         for (int m = first; m < std::min(first + mapsPerPwad, options.maps); ++m) {
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         pwadPaths.push_back(drive + "/WADS/" + name + ".WAD");
         if (!wad.write(pwadPaths.back())) return 1;
     }
-    if (!wadfix::writeFile(drive + "/PWAD.LST", list)) return 1;
+    if (!wadmaker::writeFile(drive + "/PWAD.LST", list)) return 1;
     if (chdir(drive.c_str()) != 0 || dos::useMachine(base) != 0) {
         std::fprintf(stderr, "combined_wad_bench: cannot use the machine in %s\n", base.c_str());
         return 1;

@@ -19,7 +19,7 @@
 #include "catalogue/pwad_catalogue.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 using namespace tui;
 
@@ -73,7 +73,7 @@ struct ApplicationTest : ::testing::Test {
     // A PWAD of DOOM maps at a path of drive C: ("WADS/TWO.WAD").
     void putPwad(const std::string& path, std::initializer_list<const char*> maps) {
         ASSERT_TRUE(dos::testing::TempMachine::makeDirs(drive.host(path.substr(0, path.rfind('/')))));
-        wadfix::WadBuilder wad;
+        wadmaker::WadBuilder wad;
         for (const char* map : maps) wad.map(map);
         ASSERT_TRUE(wad.write(drive.host(path))) << path;
     }

@@ -11,7 +11,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/widgets.h"
 #include "fileio/ini_io.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
@@ -262,8 +262,8 @@ TEST_F(ReplacementTest, RescanReloadsTheListsAndRestoresTheTable) {
     window->replaceMap(0, 0, 0);
     window->replaceMap(1, 0, 1);
     ASSERT_EQ(window->countReplacements(), 2);
-    drive.writeFile("WADS/NEWONE.WAD", wadfix::WadBuilder().map("E1M1").map("E1M2").bytes());
-    drive.writeFile("WADS/DOOM2ONE.WAD", wadfix::WadBuilder().map("MAP01").bytes());
+    drive.writeFile("WADS/NEWONE.WAD", wadmaker::WadBuilder().map("E1M1").map("E1M2").bytes());
+    drive.writeFile("WADS/DOOM2ONE.WAD", wadmaker::WadBuilder().map("MAP01").bytes());
     startModal(window);
     EXPECT_EQ(window->rescanDrives("C"), 1);
     EXPECT_EQ(window->countReplacements(), 0);
@@ -293,7 +293,7 @@ TEST_F(ReplacementTest, RescanFindingNothingEmptiesTheLists) {
 
 TEST_F(ReplacementTest, RescanThatCannotReplaceTheListWarnsAndKeepsTheOldOne) {
     writeList(fivePwads());
-    drive.writeFile("WADS/NEWONE.WAD", wadfix::WadBuilder().map("E1M1").bytes());
+    drive.writeFile("WADS/NEWONE.WAD", wadmaker::WadBuilder().map("E1M1").bytes());
     ::chmod(drive.host("PWAD.LST").c_str(), 0444);
     open();
     startModal(window);

@@ -12,7 +12,7 @@
 
 #include "platform/dos/tests/temp_machine.h"
 #include "platform/tui/tests/core_tmux_pane.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ struct ZorbinTmuxTest : ::testing::Test {
         ASSERT_TRUE(dos::testing::TempMachine::makeDirs(programDir));
         std::filesystem::copy_file(built, program);
         ASSERT_TRUE(dos::testing::TempMachine::makeDirs(machine.hostPath('C', "WADS")));
-        ASSERT_TRUE(wadfix::WadBuilder().map("E1M1").map("E1M2").write(machine.hostPath('C', "WADS/TWO.WAD")));
+        ASSERT_TRUE(wadmaker::WadBuilder().map("E1M1").map("E1M2").write(machine.hostPath('C', "WADS/TWO.WAD")));
     }
 
     // The program as a person starts it: from its own directory C:\ZORBIN,

@@ -14,11 +14,11 @@
 #include "catalogue/tests/recording_view.h"
 #include "catalogue/tests/test_machine.h"
 #include "tests/fixtures/deutex_check.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
-using wadfix::WadBuilder;
+using wadmaker::WadBuilder;
 
 class PwadSearchTest : public ::testing::Test {
 protected:
@@ -131,18 +131,18 @@ TEST_F(PwadSearchTest, MapsWhoseLumpsLieOutsideTheFileAreNotListed) {
     WadBuilder whole;
     whole.map("E1M1", 40);
     std::string cut = whole.bytes();
-    wadfix::WadContents contents;
+    wadmaker::WadContents contents;
     std::string error;
     put('C', "W/WHOLE.WAD", cut);
-    ASSERT_TRUE(wadfix::readWad(machine.host('C', "W/WHOLE.WAD"), contents, error)) << error;
+    ASSERT_TRUE(wadmaker::readWad(machine.host('C', "W/WHOLE.WAD"), contents, error)) << error;
     // THINGS: its data moved past the end, as a cut file leaves it.
     std::string pastEnd = cut;
     const size_t directory = cut.size() - 16 * contents.lumps.size();
-    wadfix::putInt32(pastEnd, directory + 16, static_cast<int32_t>(cut.size()));
+    wadmaker::putInt32(pastEnd, directory + 16, static_cast<int32_t>(cut.size()));
     std::string negativeSize = cut;
-    wadfix::putInt32(negativeSize, directory + 16 + 4, -100);
+    wadmaker::putInt32(negativeSize, directory + 16 + 4, -100);
     std::string negativePosition = cut;
-    wadfix::putInt32(negativePosition, directory + 16, -4);
+    wadmaker::putInt32(negativePosition, directory + 16, -4);
     put('C', "W/PASTEND.WAD", pastEnd);
     put('C', "W/NEGSIZE.WAD", negativeSize);
     put('C', "W/NEGPOS.WAD", negativePosition);
@@ -262,16 +262,16 @@ TEST_F(PwadSearchTest, RealFreedoomPwads) {
         GTEST_SKIP() << "freedoom IWADs not installed (apt-get install freedoom)";
     std::string error;
     machine.makeDirs('C', "DOOM/WADS");
-    ASSERT_TRUE(wadfix::copyMaps(wadfix::freedoom1Path, {{"E1M1", "E1M1"}, {"E1M2", "E1M2"}},
+    ASSERT_TRUE(wadmaker::copyMaps(wadfix::freedoom1Path, {{"E1M1", "E1M1"}, {"E1M2", "E1M2"}},
                                  machine.host('C', "DOOM/WADS/FD1.WAD"), error))
         << error;
-    ASSERT_TRUE(wadfix::copyMaps(wadfix::freedoom2Path, {{"MAP07", "MAP07"}},
+    ASSERT_TRUE(wadmaker::copyMaps(wadfix::freedoom2Path, {{"MAP07", "MAP07"}},
                                  machine.host('C', "DOOM/WADS/FD2.WAD"), error))
         << error;
-    wadfix::WadContents source;
-    ASSERT_TRUE(wadfix::readWad(wadfix::freedoom1Path, source, error));
+    wadmaker::WadContents source;
+    ASSERT_TRUE(wadmaker::readWad(wadfix::freedoom1Path, source, error));
     int32_t e1m2 = 0;
-    for (const wadfix::LumpRecord& lump : wadfix::mapLumps(source, wadfix::findLump(source, "E1M2")))
+    for (const wadmaker::LumpRecord& lump : wadmaker::mapLumps(source, wadmaker::findLump(source, "E1M2")))
         e1m2 += lump.size;
 
     EXPECT_EQ(rescanCatalogue(gameDoom, "C", "\\", nullptr), 1);

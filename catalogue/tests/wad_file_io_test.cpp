@@ -11,11 +11,11 @@
 #include "catalogue/tests/test_machine.h"
 #include "platform/dos/dos.h"
 #include "tests/fixtures/deutex_check.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
-using wadfix::WadBuilder;
+using wadmaker::WadBuilder;
 
 struct MapSummary {
     std::string name;
@@ -190,8 +190,8 @@ TEST_F(WadFileIOTest, DamagedHeadersNeverReadOutsideTheFile) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             std::string bytes = good;
-            wadfix::putInt32(bytes, 4, c.count);
-            wadfix::putInt32(bytes, 8, c.offset);
+            wadmaker::putInt32(bytes, 4, c.count);
+            wadmaker::putInt32(bytes, 8, c.offset);
             EXPECT_FALSE(opens(bytes));
             EXPECT_EQ(wad.entryCount(), 0);
             EXPECT_EQ(wad.scanMaps(gameDoom), nullptr) << "a refused file leaves no directory";
@@ -260,8 +260,8 @@ TEST_F(WadFileIOTest, ACountPastTheLimitIsRefusedEvenWhenTheFileIsLongEnough) {
     for (int32_t count : {WadFileIO::maxLumpCount + 1, 134000000}) {
         SCOPED_TRACE(count);
         std::string header = WadBuilder().bytes().substr(0, 12);
-        wadfix::putInt32(header, 4, count);
-        wadfix::putInt32(header, 8, 12);
+        wadmaker::putInt32(header, 4, count);
+        wadmaker::putInt32(header, 8, 12);
         machine.writeFile('C', "TEST.WAD", header);
         ASSERT_EQ(truncate(machine.host('C', "TEST.WAD").c_str(), 12 + off_t(count) * 16), 0);
         EXPECT_EQ(wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite), 0);
@@ -271,8 +271,8 @@ TEST_F(WadFileIOTest, ACountPastTheLimitIsRefusedEvenWhenTheFileIsLongEnough) {
     }
     // The limit itself is read, as every smaller count is.
     std::string header = WadBuilder().bytes().substr(0, 12);
-    wadfix::putInt32(header, 4, WadFileIO::maxLumpCount);
-    wadfix::putInt32(header, 8, 12);
+    wadmaker::putInt32(header, 4, WadFileIO::maxLumpCount);
+    wadmaker::putInt32(header, 8, 12);
     machine.writeFile('C', "TEST.WAD", header);
     ASSERT_EQ(truncate(machine.host('C', "TEST.WAD").c_str(), 12 + off_t(WadFileIO::maxLumpCount) * 16), 0);
     ASSERT_EQ(wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite), 1);
@@ -305,20 +305,20 @@ TEST_F(WadFileIOTest, RealMapsFromFreedoom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iwad);
-        wadfix::WadContents iwad;
+        wadmaker::WadContents iwad;
         std::string error;
-        ASSERT_TRUE(wadfix::readWad(c.iwad, iwad, error)) << error;
-        std::vector<wadfix::MapCopy> copies;
+        ASSERT_TRUE(wadmaker::readWad(c.iwad, iwad, error)) << error;
+        std::vector<wadmaker::MapCopy> copies;
         std::vector<MapSummary> expected;
         for (const std::string& name : c.maps) {
             copies.push_back({name, name});
             int32_t total = 0;
-            for (const wadfix::LumpRecord& lump : wadfix::mapLumps(iwad, wadfix::findLump(iwad, name)))
+            for (const wadmaker::LumpRecord& lump : wadmaker::mapLumps(iwad, wadmaker::findLump(iwad, name)))
                 total += lump.size;
             ASSERT_GT(total, 0);
             expected.push_back({name, total});
         }
-        ASSERT_TRUE(wadfix::copyMaps(c.iwad, copies, machine.host('C', "TEST.WAD"), error)) << error;
+        ASSERT_TRUE(wadmaker::copyMaps(c.iwad, copies, machine.host('C', "TEST.WAD"), error)) << error;
         wad.collectLumps = 1;
         ASSERT_EQ(wad.openWad("C:\\TEST.WAD", BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite), 1);
         wad.close();

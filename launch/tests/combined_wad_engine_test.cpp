@@ -28,7 +28,7 @@
 #include "platform/gameport/tests/child_process.h"
 #include "platform/keyboard/keyboard.h"
 #include "tests/fixtures/deutex_check.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ struct CombinedWadEngineTest : uitest::UiFixture {
 
     // C:\WADS\<name>.WAD holding `maps` of `iwad`, listed in PWAD.LST.
     void makePwad(const char* iwad, const std::string& name, const std::vector<std::string>& maps) {
-        std::vector<wadfix::MapCopy> copies;
+        std::vector<wadmaker::MapCopy> copies;
         uitest::ListedPwad listed;
         listed.directory = "C:\\WADS";
         listed.name = name;
@@ -135,7 +135,7 @@ struct CombinedWadEngineTest : uitest::UiFixture {
             listed.maps.push_back({map, 1000});
         }
         std::string error;
-        ASSERT_TRUE(wadfix::copyMaps(iwad, copies, drive.host("WADS/" + name + ".WAD"), error)) << error;
+        ASSERT_TRUE(wadmaker::copyMaps(iwad, copies, drive.host("WADS/" + name + ".WAD"), error)) << error;
         writeList({listed});
     }
     void open() { window = new MainWindow(tui::TRect(0, 0, 80, 23), "PWAD.LST"); }
@@ -172,7 +172,7 @@ struct CombinedWadEngineTest : uitest::UiFixture {
         std::string demo = {109, 2, char(episode), char(map), 1, 0, 0, 0, 0, 1, 0, 0, 0};
         demo.append(size_t(35 * 60 + 140) * 4, '\0');  // past the one-minute timer
         demo.push_back(char(0x80));
-        EXPECT_TRUE(wadfix::writeFile(work + "/stand.lmp", demo));
+        EXPECT_TRUE(wadmaker::writeFile(work + "/stand.lmp", demo));
         std::filesystem::remove(work + "/stats.txt");
         std::vector<std::string> args = {"-timedemo", work + "/stand.lmp", "-nodraw", "-timer", "1",
                                          "-statdump", work + "/stats.txt"};
@@ -191,15 +191,15 @@ struct CombinedWadEngineTest : uitest::UiFixture {
                              const std::vector<std::string>& sources) {
         std::string listing;
         ASSERT_EQ(wadfix::deutexList(drive.host("ZORBIN.WAD"), doom2, listing), 0) << listing;
-        wadfix::WadContents source;
+        wadmaker::WadContents source;
         std::string error;
-        ASSERT_TRUE(wadfix::readWad(drive.host("WADS/" + pwad + ".WAD"), source, error)) << error;
+        ASSERT_TRUE(wadmaker::readWad(drive.host("WADS/" + pwad + ".WAD"), source, error)) << error;
         size_t from = 0;
         for (size_t i = 0; i < markers.size(); ++i) {
             EXPECT_EQ(listedSize(listing, markers[i], from), 0) << markers[i] << "\n" << listing;
-            const std::vector<wadfix::LumpRecord> lumps = wadfix::mapLumps(source, wadfix::findLump(source, sources[i]));
+            const std::vector<wadmaker::LumpRecord> lumps = wadmaker::mapLumps(source, wadmaker::findLump(source, sources[i]));
             ASSERT_EQ(lumps.size(), 10u) << sources[i];
-            for (const wadfix::LumpRecord& lump : lumps)
+            for (const wadmaker::LumpRecord& lump : lumps)
                 EXPECT_EQ(listedSize(listing, lump.name, from), lump.size) << markers[i] << " " << lump.name;
         }
     }
@@ -293,7 +293,7 @@ TEST_F(CombinedWadEngineTest, RunFromTheResponseFileGetsSkillWarpGamePlayAndMons
         ASSERT_TRUE(boxes.empty()) << boxes[0].text;
         const std::string response = drive.readFile("ZORBIN.RSP");
         EXPECT_NE(response.find("-file C:\\ZORBIN.WAD\r\n"), std::string::npos) << response;
-        ASSERT_TRUE(wadfix::writeFile(work + "/HOST.RSP", hostResponse(response)));
+        ASSERT_TRUE(wadmaker::writeFile(work + "/HOST.RSP", hostResponse(response)));
 
         std::filesystem::remove(work + "/REC1.lmp");
         int code = 0;

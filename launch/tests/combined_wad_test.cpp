@@ -16,7 +16,7 @@
 #include "app/ui/list_views.h"
 #include "app/ui/main_window.h"
 #include "launch/combined_wad.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Lump {
 std::vector<Lump> mapLumps(const std::string& tag) {
     std::vector<Lump> lumps;
     int length = 3;
-    for (const char* name : wadfix::mapLumpNames) {
+    for (const char* name : wadmaker::mapLumpNames) {
         std::string data;
         while (static_cast<int>(data.size()) < length) data += tag + "/" + name + ";";
         data.resize(static_cast<size_t>(length));
@@ -45,7 +45,7 @@ std::vector<Lump> mapLumps(const std::string& tag) {
     return lumps;
 }
 
-void addMap(wadfix::WadBuilder& wad, const std::string& marker, const std::vector<Lump>& lumps) {
+void addMap(wadmaker::WadBuilder& wad, const std::string& marker, const std::vector<Lump>& lumps) {
     wad.lump(marker);
     for (const Lump& lump : lumps) wad.lump(lump.name, lump.data);
 }
@@ -128,7 +128,7 @@ struct CombinedWadTest : uitest::UiFixture {
     }
 
     // Writes C:\WADS\<name>.WAD and returns its listing for PWAD.LST.
-    ListedPwad writePwad(const std::string& name, const wadfix::WadBuilder& wad,
+    ListedPwad writePwad(const std::string& name, const wadmaker::WadBuilder& wad,
                          const std::vector<std::string>& maps) {
         EXPECT_TRUE(wad.write(drive.host("WADS/" + name + ".WAD")));
         ListedPwad listed;
@@ -163,7 +163,7 @@ struct CombinedWadTest : uitest::UiFixture {
 TEST_F(CombinedWadTest, DoomMapGoesUnderTheMarkerOfTheReplacedSlot) {
     settings().choices.Episode = 1;
     const std::vector<Lump> e1m7 = mapLumps("one-e1m7");
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     addMap(wad, "E1M1", mapLumps("one-e1m1"));
     addMap(wad, "E1M7", e1m7);
     wad.lump("TEXTURE1", "not a map lump");
@@ -183,7 +183,7 @@ TEST_F(CombinedWadTest, Doom2SlotsTakeMapsOfOnePwadInSlotOrder) {
     settings().choices.DoomMode = modeDoom2;
     const std::vector<Lump> map01 = mapLumps("two-map01");
     const std::vector<Lump> map05 = mapLumps("two-map05");
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     addMap(wad, "MAP01", map01);
     addMap(wad, "MAP05", map05);
     writeList({writePwad("TWO", wad, {"MAP01", "MAP05"})});
@@ -203,7 +203,7 @@ TEST_F(CombinedWadTest, Doom2SlotsTakeMapsOfOnePwadInSlotOrder) {
 
 TEST_F(CombinedWadTest, SourceOrderIsKeptAndLumpsGetTheirKindsFullNames) {
     // A map with only some lumps, in an order of its own, named loosely.
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     wad.lump("E1M2");
     wad.lump("BLOCKMAP", "blockmap-data");
     wad.lump("THINGS2", "things");
@@ -227,8 +227,8 @@ TEST_F(CombinedWadTest, MapWithMoreLumpsThanTheFirstDirectoryRoomIsWrittenWhole)
     // 7000 lumps: more than the 6250 entries the directory starts with.
     std::vector<Lump> lumps;
     for (int i = 0; i < 7000; ++i)
-        lumps.push_back({wadfix::mapLumpNames[i % 10], std::string(size_t(i % 3), char('a' + i % 26))});
-    wadfix::WadBuilder wad;
+        lumps.push_back({wadmaker::mapLumpNames[i % 10], std::string(size_t(i % 3), char('a' + i % 26))});
+    wadmaker::WadBuilder wad;
     addMap(wad, "E1M1", lumps);
     writeList({writePwad("HUGE", wad, {"E1M1"})});
     open();
@@ -243,10 +243,10 @@ TEST_F(CombinedWadTest, MapWithMoreLumpsThanTheFirstDirectoryRoomIsWrittenWhole)
 }
 
 TEST_F(CombinedWadTest, ProgressShowsTheMapThenEachLumpAndTheFocusComesBack) {
-    wadfix::WadBuilder first;
+    wadmaker::WadBuilder first;
     addMap(first, "E1M1", mapLumps("a"));
     addMap(first, "E1M7", mapLumps("a7"));
-    wadfix::WadBuilder second;
+    wadmaker::WadBuilder second;
     addMap(second, "E1M3", mapLumps("b"));
     addMap(second, "E1M4", mapLumps("b4"));
     addMap(second, "E1M5", mapLumps("b5"));
@@ -275,7 +275,7 @@ TEST_F(CombinedWadTest, ProgressShowsTheMapThenEachLumpAndTheFocusComesBack) {
     ASSERT_LE(start + 11, details.size());
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(details[start + 1 + i].first, CatalogueView::infoLine);
-        EXPECT_EQ(details[start + 1 + i].second, wadfix::mapLumpNames[i]);
+        EXPECT_EQ(details[start + 1 + i].second, wadmaker::mapLumpNames[i]);
     }
 }
 
@@ -305,14 +305,14 @@ TEST_F(CombinedWadTest, EachFailureIsWarnedAboutOnceAndTheFocusComesBack) {
          "Can't open file " + path + ".    Try Refreshing the pwad list."},
         {"edited: the map is gone",
          [](CombinedWadTest& t) {
-             wadfix::WadBuilder wad;
+             wadmaker::WadBuilder wad;
              addMap(wad, "E1M1", mapLumps("x"));
              EXPECT_TRUE(wad.write(t.drive.host("WADS/ONE.WAD")));
          },
          "Error reading map entries in " + path + ".  File may be corrupt."},
         {"edited: the map has no lumps",
          [](CombinedWadTest& t) {
-             wadfix::WadBuilder wad;
+             wadmaker::WadBuilder wad;
              addMap(wad, "E1M1", mapLumps("x"));
              wad.lump("E1M7");
              EXPECT_TRUE(wad.write(t.drive.host("WADS/ONE.WAD")));
@@ -321,11 +321,11 @@ TEST_F(CombinedWadTest, EachFailureIsWarnedAboutOnceAndTheFocusComesBack) {
         {"a lump runs past the file's end",
          [=](CombinedWadTest& t) {
              std::string bytes = t.drive.readFile("WADS/ONE.WAD");
-             wadfix::WadContents contents;
+             wadmaker::WadContents contents;
              std::string error;
-             ASSERT_TRUE(wadfix::readWad(t.drive.host("WADS/ONE.WAD"), contents, error)) << error;
+             ASSERT_TRUE(wadmaker::readWad(t.drive.host("WADS/ONE.WAD"), contents, error)) << error;
              const int32_t directory = static_cast<int32_t>(bytes.size()) - 16 * int32_t(contents.lumps.size());
-             wadfix::putInt32(bytes, size_t(directory) + 16 * e1m7Things + 4, 1000000);
+             wadmaker::putInt32(bytes, size_t(directory) + 16 * e1m7Things + 4, 1000000);
              t.drive.writeFile("WADS/ONE.WAD", bytes);
          },
          "Error copying map item entries in " + path + ".  File may be corrupt."},
@@ -333,7 +333,7 @@ TEST_F(CombinedWadTest, EachFailureIsWarnedAboutOnceAndTheFocusComesBack) {
          [=](CombinedWadTest& t) {
              std::string bytes = t.drive.readFile("WADS/ONE.WAD");
              const int32_t directory = static_cast<int32_t>(bytes.size()) - 16 * 22;
-             wadfix::putInt32(bytes, size_t(directory) + 16 * e1m7Things + 4, -5);
+             wadmaker::putInt32(bytes, size_t(directory) + 16 * e1m7Things + 4, -5);
              t.drive.writeFile("WADS/ONE.WAD", bytes);
          },
          "Error copying map item entries in " + path + ".  File may be corrupt."},
@@ -347,7 +347,7 @@ TEST_F(CombinedWadTest, EachFailureIsWarnedAboutOnceAndTheFocusComesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(drive.host("ZORBIN.WAD"));
-        wadfix::WadBuilder wad;
+        wadmaker::WadBuilder wad;
         addMap(wad, "E1M1", mapLumps("x"));
         addMap(wad, "E1M7", mapLumps("x"));
         writeList({writePwad("ONE", wad, {"E1M1", "E1M7"}), writePwad("TWO", wad, {"E1M1"})});
@@ -375,7 +375,7 @@ TEST_F(CombinedWadTest, EachFailureIsWarnedAboutOnceAndTheFocusComesBack) {
 }
 
 TEST_F(CombinedWadTest, RowsThatNoLongerExistAreNamedByNumber) {
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     addMap(wad, "E1M1", mapLumps("x"));
     addMap(wad, "E1M2", mapLumps("y"));
     writeList({writePwad("ONE", wad, {"E1M1", "E1M2"})});

@@ -16,7 +16,7 @@
 #include "platform/dos/tests/temp_machine.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/tests/core_tmux_pane.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ std::string lumpData(const std::string& map, const std::string& lump) { return m
 
 // A PWAD with the maps E1M1 and E1M2, every lump holding its own text.
 std::string twoMapPwad() {
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     for (const char* map : {"E1M1", "E1M2"}) {
         wad.lump(map);
-        for (const char* lump : wadfix::mapLumpNames) wad.lump(lump, lumpData(map, lump));
+        for (const char* lump : wadmaker::mapLumpNames) wad.lump(lump, lumpData(map, lump));
     }
     return wad.bytes();
 }
@@ -100,19 +100,19 @@ TEST_F(LaunchTmuxTest, AltGPreparesTheRunAndTypesTheBatchName) {
     EXPECT_EQ(keyboard::buffer().peekAll(), keysOf("ZORB-IN.BAT\r\n"));
 
     // ZORBIN.WAD: the marker of slot 1 and then E1M2's lumps, in order.
-    wadfix::WadContents wad;
+    wadmaker::WadContents wad;
     std::string error;
-    ASSERT_TRUE(wadfix::readWad(programDir + "/ZORBIN.WAD", wad, error)) << error;
+    ASSERT_TRUE(wadmaker::readWad(programDir + "/ZORBIN.WAD", wad, error)) << error;
     EXPECT_EQ(wad.identification, "PWAD");
     ASSERT_EQ(wad.lumps.size(), 11u);
     EXPECT_EQ(wad.lumps[0].name, "E1M1");
     EXPECT_EQ(wad.lumps[0].size, 0);
     const std::string bytes = read("ZORBIN.WAD");
     for (size_t i = 0; i < 10; ++i) {
-        const wadfix::LumpRecord& lump = wad.lumps[i + 1];
-        EXPECT_EQ(lump.name, wadfix::mapLumpNames[i]);
+        const wadmaker::LumpRecord& lump = wad.lumps[i + 1];
+        EXPECT_EQ(lump.name, wadmaker::mapLumpNames[i]);
         EXPECT_EQ(bytes.substr(static_cast<size_t>(lump.position), static_cast<size_t>(lump.size)),
-                  lumpData("E1M2", wadfix::mapLumpNames[i]))
+                  lumpData("E1M2", wadmaker::mapLumpNames[i]))
             << lump.name;
     }
     // The settings were saved on the way out.

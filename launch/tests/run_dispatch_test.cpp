@@ -20,7 +20,7 @@
 #include "catalogue/pwad_catalogue.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 using namespace tui;
 
@@ -84,7 +84,7 @@ struct RunDispatchTest : ::testing::Test {
     }
 
     void putPwad(const std::string& path, std::initializer_list<const char*> maps) {
-        wadfix::WadBuilder wad;
+        wadmaker::WadBuilder wad;
         for (const char* map : maps) wad.map(map);
         drive.writeFile(path, wad.bytes());
     }

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
@@ -106,13 +106,13 @@ TEST_F(DemoMachineTest, MakesACompleteMachine) {
     int doomPwads = 0, doom2Pwads = 0, severalMaps = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(onC("WADS"))) {
         if (!entry.is_regular_file()) continue;
-        wadfix::WadContents wad;
+        wadmaker::WadContents wad;
         std::string error;
-        ASSERT_TRUE(wadfix::readWad(entry.path().string(), wad, error)) << entry.path() << error;
+        ASSERT_TRUE(wadmaker::readWad(entry.path().string(), wad, error)) << entry.path() << error;
         EXPECT_EQ(wad.identification, "PWAD") << entry.path();
         int maps = 0;
         bool doom2 = false;
-        for (const wadfix::LumpRecord& lump : wad.lumps) {
+        for (const wadmaker::LumpRecord& lump : wad.lumps) {
             const bool episodeMap = lump.name.size() == 4 && lump.name[0] == 'E' && lump.name[2] == 'M';
             const bool levelMap = lump.name.size() == 5 && lump.name.rfind("MAP", 0) == 0;
             if (episodeMap || levelMap) ++maps;

@@ -14,7 +14,7 @@ using namespace wadres::testing;
 const std::string good = record("ZUXTEX01", 64, 64, {{0, 0, 0}});
 
 std::string withInt32(std::string bytes, size_t at, int32_t value) {
-    wadfix::putInt32(bytes, at, value);
+    wadmaker::putInt32(bytes, at, value);
     return bytes;
 }
 
@@ -51,8 +51,8 @@ std::vector<Case> cases() {
     };
 }
 
-wadfix::WadBuilder wadWith(const char* id, const Case& c) {
-    wadfix::WadBuilder wad(id);
+wadmaker::WadBuilder wadWith(const char* id, const Case& c) {
+    wadmaker::WadBuilder wad(id);
     wad.map("E1M1");
     if (!c.pnames.empty()) wad.lump("PNAMES", c.pnames);
     wad.lump("TEXTURE1", c.texture1).lump("ZUXPAT1", "patch");
@@ -87,7 +87,7 @@ TEST(DamagedLumps, TheIwadsDamagedTextureLumpFailsTheBase) {
 TEST(DamagedLumps, ALumpPastTheFilesEndIsUnreadable) {
     for (const char* name : {"TEXTURE1", "ZUXPAT1", "ZUXFLAT"}) {
         SCOPED_TRACE(name);
-        wadfix::WadBuilder builder;
+        wadmaker::WadBuilder builder;
         builder.map("E1M1")
             .lump("PNAMES", pnamesLump({"ZUXPAT1"}))
             .lump("TEXTURE1", textureLump({good}))
@@ -99,7 +99,7 @@ TEST(DamagedLumps, ALumpPastTheFilesEndIsUnreadable) {
         MemoryWad scan;
         ASSERT_TRUE(scan.load(bytes));
         for (size_t i = 0; i < scan.entries().size(); ++i) {
-            if (scan.entries()[i].name == name) wadfix::putInt32(bytes, size_t(directory) + i * 16 + 4, 1 << 30);
+            if (scan.entries()[i].name == name) wadmaker::putInt32(bytes, size_t(directory) + i * 16 + 4, 1 << 30);
         }
         MemoryWad wad;
         ASSERT_TRUE(wad.load(bytes));

@@ -19,14 +19,14 @@ std::string names(const std::vector<OutputLump>& lumps) {
     return out;
 }
 
-void add(ResourceMerge& merge, const std::string& key, const wadfix::WadBuilder& builder) {
+void add(ResourceMerge& merge, const std::string& key, const wadmaker::WadBuilder& builder) {
     MemoryWad wad = memoryWad(builder);
     ASSERT_FALSE(merge.addPwad(key, wad).failed()) << key;
 }
 
 TEST(Flats, FlatsOfEveryMarkedRangeGoBetweenFfStartAndFEnd) {
     ResourceMerge merge;
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     wad.map("E1M1")
         .lump("F_START").lump("F1_START").lump("ZUXFLAT1", flat('a')).lump("F1_END").lump("F_END")
         .lump("FF_START").lump("ZUXFLAT2", flat('b')).lump("FF_END")
@@ -44,9 +44,9 @@ TEST(Flats, FlatsOfEveryMarkedRangeGoBetweenFfStartAndFEnd) {
 
 TEST(Flats, ALaterPwadsDifferentFlatOfTheSameNameIsRenamedAndAnEqualOneShared) {
     ResourceMerge merge;
-    add(merge, "A.WAD", wadfix::WadBuilder().map("E1M1").lump("F_START").lump("ZUXFLAT", flat('a'))
+    add(merge, "A.WAD", wadmaker::WadBuilder().map("E1M1").lump("F_START").lump("ZUXFLAT", flat('a'))
                             .lump("SHARED", flat('s')).lump("F_END"));
-    add(merge, "B.WAD", wadfix::WadBuilder().map("MAP01").lump("FF_START").lump("ZUXFLAT", flat('b'))
+    add(merge, "B.WAD", wadmaker::WadBuilder().map("MAP01").lump("FF_START").lump("ZUXFLAT", flat('b'))
                             .lump("SHARED", flat('s')).lump("FF_END"));
     const std::vector<OutputLump> out = merge.lumps();
     ASSERT_EQ(names(out), "FF_START ZUXFLAT SHARED ZUXFLA01 F_END ");
@@ -57,10 +57,10 @@ TEST(Flats, ALaterPwadsDifferentFlatOfTheSameNameIsRenamedAndAnEqualOneShared) {
 
 TEST(Flats, ARenamedFlatAvoidsEveryLumpNameOfTheIwadAndThePwads) {
     ResourceMerge merge;
-    MemoryWad base = memoryWad(wadfix::WadBuilder("IWAD").lump("ZUXFLA01", 4).lump("F_START").lump("F_END"));
+    MemoryWad base = memoryWad(wadmaker::WadBuilder("IWAD").lump("ZUXFLA01", 4).lump("F_START").lump("F_END"));
     ASSERT_FALSE(merge.setBase(base).failed());
-    add(merge, "A.WAD", wadfix::WadBuilder().map("E1M1").lump("F_START").lump("ZUXFLAT", flat('a')).lump("F_END"));
-    add(merge, "B.WAD", wadfix::WadBuilder().map("E1M1").lump("ZUXFLA02", 3).lump("F_START")
+    add(merge, "A.WAD", wadmaker::WadBuilder().map("E1M1").lump("F_START").lump("ZUXFLAT", flat('a')).lump("F_END"));
+    add(merge, "B.WAD", wadmaker::WadBuilder().map("E1M1").lump("ZUXFLA02", 3).lump("F_START")
                             .lump("ZUXFLAT", flat('b')).lump("F_END"));
     EXPECT_EQ(merge.flatRenames("B.WAD"), (RenameTable{{"ZUXFLAT", "ZUXFLA03"}}));
 }
@@ -91,7 +91,7 @@ TEST(Music, AMapsOwnTuneIsCarriedUnderItsNewSlotsName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResourceMerge merge;
-        MemoryWad wad = memoryWad(wadfix::WadBuilder().map("E1M7").lump("D_E1M7", "MUS\x1a tune")
+        MemoryWad wad = memoryWad(wadmaker::WadBuilder().map("E1M7").lump("D_E1M7", "MUS\x1a tune")
                                       .lump("D_RUNNIN", "MUS\x1a runnin").lump("D_E1M2", ""));
         ASSERT_FALSE(merge.addMusic(wad, c.map, c.slot).failed());
         const std::vector<OutputLump> out = merge.lumps();

@@ -71,10 +71,10 @@ TEST(MapReferences, TextureAndFlatNamesAreReadAndRewrittenInTheirFields) {
 }
 
 TEST(MapReferences, NamesNeitherThePwadNorTheIwadDefineAreMissing) {
-    MemoryWad iwad = memoryWad(wadfix::WadBuilder("IWAD")
+    MemoryWad iwad = memoryWad(wadmaker::WadBuilder("IWAD")
                                    .lump("TEXTURE1", textureLump({record("STARTAN3", 8, 8, {})}))
                                    .lump("F_START").lump("FLOOR0_1", 4096).lump("F_END"));
-    MemoryWad pwad = memoryWad(wadfix::WadBuilder()
+    MemoryWad pwad = memoryWad(wadmaker::WadBuilder()
                                    .map("E1M1")
                                    .lump("TEXTURE2", textureLump({record("ZUXTEX01", 8, 8, {})}))
                                    .lump("FF_START").lump("ZUXFLAT", 4096).lump("FF_END"));
@@ -86,9 +86,9 @@ TEST(MapReferences, NamesNeitherThePwadNorTheIwadDefineAreMissing) {
 }
 
 TEST(GameChangingLumps, DehackedMapinfoAndUmapinfoAreNamedInThatOrder) {
-    MemoryWad wad = memoryWad(wadfix::WadBuilder().lump("UMAPINFO", "x").map("E1M1").lump("DEHACKED", "y"));
+    MemoryWad wad = memoryWad(wadmaker::WadBuilder().lump("UMAPINFO", "x").map("E1M1").lump("DEHACKED", "y"));
     EXPECT_EQ(gameChangingLumps(wad), (std::vector<std::string>{"DEHACKED", "UMAPINFO"}));
-    MemoryWad plain = memoryWad(wadfix::WadBuilder().map("E1M1"));
+    MemoryWad plain = memoryWad(wadmaker::WadBuilder().map("E1M1"));
     EXPECT_TRUE(gameChangingLumps(plain).empty());
 }
 

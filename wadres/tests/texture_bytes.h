@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 #include "wadres/wad_source.h"
 
 namespace wadres::testing {
@@ -55,7 +55,7 @@ inline std::string pnamesLump(const std::vector<std::string>& names) {
     return out;
 }
 
-inline MemoryWad memoryWad(const wadfix::WadBuilder& builder) {
+inline MemoryWad memoryWad(const wadmaker::WadBuilder& builder) {
     MemoryWad wad;
     wad.load(builder.bytes());
     return wad;

@@ -17,8 +17,8 @@ const std::string startan = record("STARTAN", 128, 128, {{0, 0, 1}, {64, 0, 0}})
 
 // An IWAD with two patches and two textures in TEXTURE1 (and, when asked,
 // a third texture in TEXTURE2).
-wadfix::WadBuilder iwad(bool secondList = false) {
-    wadfix::WadBuilder wad("IWAD");
+wadmaker::WadBuilder iwad(bool secondList = false) {
+    wadmaker::WadBuilder wad("IWAD");
     wad.lump("PLAYPAL", 16).lump("PNAMES", pnamesLump({"WALL00", "WALL01"}));
     wad.lump("TEXTURE1", textureLump({aashit, startan}));
     if (secondList) wad.lump("TEXTURE2", textureLump({record("BIGDOOR", 32, 32, {{0, 0, 1}})}));
@@ -27,8 +27,8 @@ wadfix::WadBuilder iwad(bool secondList = false) {
 }
 
 // A PWAD with the map E1M1 and then `resources`.
-wadfix::WadBuilder pwad() {
-    wadfix::WadBuilder wad;
+wadmaker::WadBuilder pwad() {
+    wadmaker::WadBuilder wad;
     wad.map("E1M1");
     return wad;
 }
@@ -45,7 +45,7 @@ struct Merge {
         MemoryWad base = memoryWad(iwad(secondList));
         EXPECT_FALSE(merge.setBase(base).failed());
     }
-    void add(const std::string& key, const wadfix::WadBuilder& builder) {
+    void add(const std::string& key, const wadmaker::WadBuilder& builder) {
         MemoryWad wad = memoryWad(builder);
         const MergeResult result = merge.addPwad(key, wad);
         EXPECT_FALSE(result.failed()) << key << " " << result.lump;

@@ -32,7 +32,7 @@
 #include "platform/tui/headless_screen.h"
 #include "platform/tui/tests/controls_support.h"
 #include "platform/tui/tui.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 #include "tests/hardening/disk_faults/small_disk.h"
 
 namespace diskfault {
@@ -52,19 +52,19 @@ public:
 };
 
 // A PWAD of one DOOM map whose ten lumps hold `mapBytes` bytes in all.
-inline wadfix::WadBuilder oneMapPwad(size_t mapBytes) {
-    wadfix::WadBuilder wad;
+inline wadmaker::WadBuilder oneMapPwad(size_t mapBytes) {
+    wadmaker::WadBuilder wad;
     wad.lump("E1M1");
     const size_t each = mapBytes / 10;
     for (size_t n = 0; n < 10; ++n) {
-        wad.lump(wadfix::mapLumpNames[n], n < 9 ? each : mapBytes - 9 * each);
+        wad.lump(wadmaker::mapLumpNames[n], n < 9 ? each : mapBytes - 9 * each);
     }
     return wad;
 }
 
 // A PWAD file of exactly `fileBytes` bytes (one map, the rest in a lump).
 inline std::string pwadOfSize(size_t fileBytes) {
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     wad.map("E1M1");
     const size_t base = wad.bytes().size() + 16;
     wad.lump("FILLER", fileBytes - base);
@@ -168,7 +168,7 @@ struct DiskMachine : ::testing::Test {
         if (window != nullptr) tui::TObject::destroy(window);
         window = new MainWindow(tui::TRect(0, 0, 80, 23), "PWAD.LST");
     }
-    void putPwad(const std::string& relative, const wadfix::WadBuilder& wad, char drive) {
+    void putPwad(const std::string& relative, const wadmaker::WadBuilder& wad, char drive) {
         makeDir(relative.substr(0, relative.rfind('/')), drive);
         ASSERT_TRUE(wad.write(host(relative, drive))) << relative;
     }

@@ -28,7 +28,7 @@
 #include "launch/ui/editor_run.h"
 #include "loader/process_request.h"
 #include "platform/dos/dos.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 #include "tests/hardening/disk_faults/disk_machine.h"
 
 namespace {
@@ -155,7 +155,7 @@ std::vector<FullDiskCase> cases() {
             t.catalogueAndWindow("D");
             // Ninety-nine more, of ten maps each: the new list takes four blocks.
             for (int n = 1; n < 100; ++n) {
-                wadfix::WadBuilder wad;
+                wadmaker::WadBuilder wad;
                 for (int map = 1; map <= 9; ++map) wad.map("E1M" + std::to_string(map));
                 wad.map("E2M1");
                 char name[32];

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "platform/tui/tests/core_tmux_pane.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 #include "tests/hardening/disk_faults/small_disk.h"
 
 namespace {
@@ -91,12 +91,12 @@ struct FullDiskTmuxTest : ::testing::Test {
     // The size of ZORBIN.WAD holding HELLGATE's E2M5, and its lump count
     // (marker included); 0 when the PWAD cannot be read.
     std::pair<uint64_t, int32_t> combinedWadOfE2M5() const {
-        wadfix::WadContents wad;
+        wadmaker::WadContents wad;
         std::string error;
-        if (!wadfix::readWad(machine + "/drive-c/WADS/EPISODES/HELLGATE.WAD", wad, error)) return {0, 0};
-        const std::vector<wadfix::LumpRecord> lumps = wadfix::mapLumps(wad, wadfix::findLump(wad, "E2M5"));
+        if (!wadmaker::readWad(machine + "/drive-c/WADS/EPISODES/HELLGATE.WAD", wad, error)) return {0, 0};
+        const std::vector<wadmaker::LumpRecord> lumps = wadmaker::mapLumps(wad, wadmaker::findLump(wad, "E2M5"));
         uint64_t data = 0;
-        for (const wadfix::LumpRecord& lump : lumps) data += static_cast<uint64_t>(lump.size);
+        for (const wadmaker::LumpRecord& lump : lumps) data += static_cast<uint64_t>(lump.size);
         const auto entries = static_cast<int32_t>(lumps.size() + 1);
         return {12 + data + 16 * static_cast<uint64_t>(entries), entries};
     }

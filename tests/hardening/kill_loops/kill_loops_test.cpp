@@ -26,7 +26,7 @@
 #include "dialogs/trashcan.h"
 #include "platform/dos/dos.h"
 #include "tests/fixtures/deutex_check.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 #include "tests/hardening/kill_loops/kill_harness.h"
 
 namespace {
@@ -104,10 +104,10 @@ std::string makeTemplate(std::string& problem) {
     }
     killtest::writeWhole(root + "/DOOM/DOOM.EXE", "stand-in");
     fs::create_directories(root + "/WADS", error);
-    const std::vector<wadfix::MapCopy> oneMaps = {{"E1M3", "E1M3"}};
-    const std::vector<wadfix::MapCopy> twoMaps = {{"E1M1", "E1M1"}, {"E1M2", "E1M2"}};
-    if (!wadfix::copyMaps(freedoom1Path, oneMaps, root + "/" + onePath, problem) ||
-        !wadfix::copyMaps(freedoom1Path, twoMaps, root + "/" + twoPath, problem))
+    const std::vector<wadmaker::MapCopy> oneMaps = {{"E1M3", "E1M3"}};
+    const std::vector<wadmaker::MapCopy> twoMaps = {{"E1M1", "E1M1"}, {"E1M2", "E1M2"}};
+    if (!wadmaker::copyMaps(freedoom1Path, oneMaps, root + "/" + onePath, problem) ||
+        !wadmaker::copyMaps(freedoom1Path, twoMaps, root + "/" + twoPath, problem))
         return root;
 
     std::string list;
@@ -236,8 +236,8 @@ void prepareFirstStart(const KillMachine& machine) {
 
 void prepareLastRun(const KillMachine& machine) {
     std::string error;
-    const std::vector<wadfix::MapCopy> lastRunMaps = {{"E1M5", "E1M1"}};
-    wadfix::copyMaps(freedoom1Path, lastRunMaps, machine.onC(combinedPath), error);
+    const std::vector<wadmaker::MapCopy> lastRunMaps = {{"E1M5", "E1M1"}};
+    wadmaker::copyMaps(freedoom1Path, lastRunMaps, machine.onC(combinedPath), error);
     killtest::writeWhole(machine.onC(batchPath), lastRunBatch);
     killtest::writeWhole(machine.onC(responsePath), lastRunResponse);
 }
@@ -247,7 +247,7 @@ void prepareLastRun(const KillMachine& machine) {
 void prepareManyPwads(const KillMachine& machine) {
     std::error_code error;
     const auto fileTime = fs::last_write_time(machine.onC(onePath), error);
-    const std::string bytes = wadfix::WadBuilder().map("E1M1", 1).map("E1M2", 1).bytes();
+    const std::string bytes = wadmaker::WadBuilder().map("E1M1", 1).map("E1M2", 1).bytes();
     for (int i = 0; i < manyPwads; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "WADS/MANY/P%03d.WAD", i);

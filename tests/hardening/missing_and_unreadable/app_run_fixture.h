@@ -21,7 +21,7 @@
 #include "catalogue/pwad_catalogue.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace hardening {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/fixtures/deutex_check.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 #include "tests/hardening/missing_and_unreadable/app_run_fixture.h"
 
 namespace {
@@ -38,13 +38,13 @@ std::string lumpData(const std::string& tag, const char* lump, size_t size) {
 
 // E1M1 and E1M2 with their ten lumps, after `leading` bytes of a lump that
 // is no map lump (it moves every map lump when its size changes).
-wadfix::WadBuilder twoMaps(const std::string& tag, size_t leading = 0) {
-    wadfix::WadBuilder wad;
+wadmaker::WadBuilder twoMaps(const std::string& tag, size_t leading = 0) {
+    wadmaker::WadBuilder wad;
     if (leading > 0) wad.lump("TITLEPIC", std::string(leading, 'x'));
     for (const char* marker : {"E1M1", "E1M2"}) {
         wad.lump(marker);
         size_t size = 5;
-        for (const char* lump : wadfix::mapLumpNames) {
+        for (const char* lump : wadmaker::mapLumpNames) {
             wad.lump(lump, lumpData(tag + marker, lump, size));
             size += 9;
         }
@@ -122,26 +122,26 @@ const std::vector<Change>& changes() {
          }, cannotOpen},
         {"a directory count that overflows 32 bits", [](ChangedPwadTest& t) {
              std::string bytes = t.drive.readFile("WADS/TWO.WAD");
-             wadfix::putInt32(bytes, 4, 0x10000001);
+             wadmaker::putInt32(bytes, 4, 0x10000001);
              t.drive.writeFile("WADS/TWO.WAD", bytes);
          }, cannotOpen},
         {"a negative directory offset", [](ChangedPwadTest& t) {
              std::string bytes = t.drive.readFile("WADS/TWO.WAD");
-             wadfix::putInt32(bytes, 8, -16);
+             wadmaker::putInt32(bytes, 8, -16);
              t.drive.writeFile("WADS/TWO.WAD", bytes);
          }, cannotOpen},
         {"a directory that no longer holds the map", [](ChangedPwadTest& t) {
-             wadfix::WadBuilder wad;
+             wadmaker::WadBuilder wad;
              wad.map("E1M1").map("E1M3");
              ASSERT_TRUE(wad.write(t.wadHost()));
          }, badEntries},
         {"the map's lumps gone, its marker left", [](ChangedPwadTest& t) {
-             wadfix::WadBuilder wad;
+             wadmaker::WadBuilder wad;
              wad.map("E1M1").lump("E1M2");
              ASSERT_TRUE(wad.write(t.wadHost()));
          }, badEntries},
         {"the other game's map in front", [](ChangedPwadTest& t) {
-             wadfix::WadBuilder wad;
+             wadmaker::WadBuilder wad;
              wad.map("MAP01").map("E1M1").map("E1M2");
              ASSERT_TRUE(wad.write(t.wadHost()));
          }, badEntries},
@@ -150,22 +150,22 @@ const std::vector<Change>& changes() {
              std::string bytes = t.drive.readFile("WADS/TWO.WAD");
              const size_t directory = t.directoryEntry(bytes, 0);
              std::string moved = bytes.substr(0, 12) + bytes.substr(directory) + bytes.substr(12, 100);
-             wadfix::putInt32(moved, 8, 12);
+             wadmaker::putInt32(moved, 8, 12);
              t.drive.writeFile("WADS/TWO.WAD", moved);
          }, copyError},
         {"a lump that runs past the end", [](ChangedPwadTest& t) {
              std::string bytes = t.drive.readFile("WADS/TWO.WAD");
-             wadfix::putInt32(bytes, t.directoryEntry(bytes, 12) + 4, 0x7FFFFFF0);
+             wadmaker::putInt32(bytes, t.directoryEntry(bytes, 12) + 4, 0x7FFFFFF0);
              t.drive.writeFile("WADS/TWO.WAD", bytes);
          }, copyError},
         {"a lump at a negative offset", [](ChangedPwadTest& t) {
              std::string bytes = t.drive.readFile("WADS/TWO.WAD");
-             wadfix::putInt32(bytes, t.directoryEntry(bytes, 12), -100);
+             wadmaker::putInt32(bytes, t.directoryEntry(bytes, 12), -100);
              t.drive.writeFile("WADS/TWO.WAD", bytes);
          }, copyError},
         {"grown past 2 GB, a lump of the map near the end (sparse)", [](ChangedPwadTest& t) {
              std::string bytes = t.drive.readFile("WADS/TWO.WAD");
-             wadfix::putInt32(bytes, t.directoryEntry(bytes, 12), 0x7FFFFF00);
+             wadmaker::putInt32(bytes, t.directoryEntry(bytes, 12), 0x7FFFFF00);
              t.drive.writeFile("WADS/TWO.WAD", bytes);
              fs::resize_file(t.wadHost(), 0x80000100ull);
          }, ""},
@@ -173,9 +173,9 @@ const std::vector<Change>& changes() {
              ASSERT_TRUE(twoMaps("new", 777).write(t.wadHost()));
          }, ""},
         {"the map grown to many more lumps", [](ChangedPwadTest& t) {
-             wadfix::WadBuilder wad;
+             wadmaker::WadBuilder wad;
              wad.map("E1M1").lump("E1M2");
-             for (int i = 0; i < 9000; ++i) wad.lump(wadfix::mapLumpNames[i % 10], lumpData("g", "x", size_t(i % 5)));
+             for (int i = 0; i < 9000; ++i) wad.lump(wadmaker::mapLumpNames[i % 10], lumpData("g", "x", size_t(i % 5)));
              ASSERT_TRUE(wad.write(t.wadHost()));
          }, ""},
     };
@@ -186,11 +186,11 @@ const std::vector<Change>& changes() {
 // stands: the file may be larger than is wise to read whole).
 std::vector<std::string> mapLumpData(const std::string& hostPath, const std::string& marker) {
     std::vector<std::string> data;
-    wadfix::WadContents contents;
+    wadmaker::WadContents contents;
     std::string error;
-    EXPECT_TRUE(wadfix::readWad(hostPath, contents, error)) << error;
+    EXPECT_TRUE(wadmaker::readWad(hostPath, contents, error)) << error;
     std::ifstream in(hostPath, std::ios::binary);
-    for (const wadfix::LumpRecord& lump : wadfix::mapLumps(contents, wadfix::findLump(contents, marker))) {
+    for (const wadmaker::LumpRecord& lump : wadmaker::mapLumps(contents, wadmaker::findLump(contents, marker))) {
         std::string bytes(size_t(lump.size), '\0');
         in.seekg(lump.position);
         in.read(bytes.data(), lump.size);
@@ -215,9 +215,9 @@ TEST_F(ChangedPwadTest, RunGameAfterThePwadChangedUnderTheCatalogue) {
             EXPECT_TRUE(boxes.empty()) << boxes[0].text;
             EXPECT_EQ(pendingRun, runGame);
             EXPECT_TRUE(screen->finished());
-            wadfix::WadContents combined;
+            wadmaker::WadContents combined;
             std::string error;
-            ASSERT_TRUE(wadfix::readWad(drive.host("ZORBIN.WAD"), combined, error)) << error;
+            ASSERT_TRUE(wadmaker::readWad(drive.host("ZORBIN.WAD"), combined, error)) << error;
             EXPECT_EQ(combined.lumps.front().name, "E1M3");
             EXPECT_EQ(mapLumpData(drive.host("ZORBIN.WAD"), "E1M3"), mapLumpData(currentWadHost(), "E1M2"));
             std::string listing;
@@ -267,7 +267,7 @@ TEST_F(ChangedPwadTest, AnEarlierRunsBatchDoesNotStartTheGameOnAPartialWad) {
     drive.writeFile("ZORBIN.RSP", "-warp 1 3\r\n-skill 4\r\n-file C:\\ZORBIN\\ZORBIN.WAD\r\n");
     startApp();
     std::string bytes = drive.readFile("WADS/TWO.WAD");
-    wadfix::putInt32(bytes, directoryEntry(bytes, 12) + 4, 0x7FFFFFF0);
+    wadmaker::putInt32(bytes, directoryEntry(bytes, 12) + 4, 0x7FFFFFF0);
     drive.writeFile("WADS/TWO.WAD", bytes);
     keys({tui::kbAltG});
     ASSERT_EQ(boxes.size(), 1u);

@@ -30,7 +30,7 @@ struct MissingProgramsTest : hardening::AppRunFixture {
     void SetUp() override {
         AppRunFixture::SetUp();
         fs::create_directories(drive.host("WADS"));
-        ASSERT_TRUE(wadfix::WadBuilder().map("E1M1").map("E1M2").write(drive.host("WADS/TWO.WAD")));
+        ASSERT_TRUE(wadmaker::WadBuilder().map("E1M1").map("E1M2").write(drive.host("WADS/TWO.WAD")));
         rescan();
     }
 };

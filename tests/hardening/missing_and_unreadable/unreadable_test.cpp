@@ -13,7 +13,7 @@
 #include "catalogue/dos_date_text.h"
 #include "catalogue/pwad_list_format.h"
 #include "platform/tui/tests/core_tmux_pane.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 #include "tests/hardening/missing_and_unreadable/nobody_machine.h"
 
 namespace {
@@ -43,7 +43,7 @@ struct UnreadableTest : ::testing::Test {
         for (const char* program : {"DOOM/DOOM.EXE", "DOOM2/DOOM2.EXE", "ZORBIN/MOLTRAKE.EXE"})
             machine.writeFile(program, "program");
         ASSERT_TRUE(dos::testing::TempMachine::makeDirs(machine.host("WADS")));
-        ASSERT_TRUE(wadfix::WadBuilder().map("E1M1").map("E1M2").write(machine.host("WADS/TWO.WAD")));
+        ASSERT_TRUE(wadmaker::WadBuilder().map("E1M1").map("E1M2").write(machine.host("WADS/TWO.WAD")));
         // The catalogue as a rescan wrote it, before the file was locked.
         std::string list;
         appendDirectoryLine(list, "C:\\WADS");
@@ -257,12 +257,12 @@ TEST_F(UnreadableTest, RescanPassesOverWhatItCannotRead) {
     machine.writeFile("ZORBIN/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\nSearchDrives = C\r\n");
     for (const char* dir : {"WADS/LOCKED", "WADS/ZLATER", "WADS/NOENTRY", "WADS/NOLIST"})
         ASSERT_TRUE(dos::testing::TempMachine::makeDirs(machine.host(dir)));
-    ASSERT_TRUE(wadfix::WadBuilder().map("E1M3").write(machine.host("WADS/LOCKED/INSIDE.WAD")));
-    ASSERT_TRUE(wadfix::WadBuilder().map("E1M4").write(machine.host("WADS/SECRET.WAD")));
-    ASSERT_TRUE(wadfix::WadBuilder().map("E1M7").write(machine.host("WADS/NOENTRY/UNSEEN1.WAD")));
-    ASSERT_TRUE(wadfix::WadBuilder().map("E1M8").write(machine.host("WADS/NOLIST/UNSEEN2.WAD")));
-    ASSERT_TRUE(wadfix::WadBuilder().map("E1M5").write(machine.host("WADS/ZLATER/AFTER.WAD")));
-    ASSERT_TRUE(wadfix::WadBuilder().map("E1M6").write(machine.host("ZZLAST.WAD")));
+    ASSERT_TRUE(wadmaker::WadBuilder().map("E1M3").write(machine.host("WADS/LOCKED/INSIDE.WAD")));
+    ASSERT_TRUE(wadmaker::WadBuilder().map("E1M4").write(machine.host("WADS/SECRET.WAD")));
+    ASSERT_TRUE(wadmaker::WadBuilder().map("E1M7").write(machine.host("WADS/NOENTRY/UNSEEN1.WAD")));
+    ASSERT_TRUE(wadmaker::WadBuilder().map("E1M8").write(machine.host("WADS/NOLIST/UNSEEN2.WAD")));
+    ASSERT_TRUE(wadmaker::WadBuilder().map("E1M5").write(machine.host("WADS/ZLATER/AFTER.WAD")));
+    ASSERT_TRUE(wadmaker::WadBuilder().map("E1M6").write(machine.host("ZZLAST.WAD")));
     machine.giveToNobody();
     machine.setMode("WADS/LOCKED", 0000);
     machine.setMode("WADS/SECRET.WAD", 0000);

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <functional>
 
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace scale {
 
@@ -104,7 +104,7 @@ std::string markerName(int game, int index) {
 
 // A PWAD with `count` maps of `game`, each of ten lumps of `lumpSize`.
 FileSpec mapsWad(int game, int count, size_t lumpSize, const char* identification = "PWAD") {
-    wadfix::WadBuilder builder(identification);
+    wadmaker::WadBuilder builder(identification);
     FileSpec spec;
     for (int m = 0; m < count; ++m) {
         std::string marker = markerName(game, m);
@@ -131,17 +131,17 @@ std::string directoryFirstWad(int maps, size_t lumpSize) {
     std::vector<std::pair<std::string, size_t>> lumps;
     for (int m = 0; m < maps; ++m) {
         lumps.emplace_back(markerName(0, m), 0);
-        for (const char* name : wadfix::mapLumpNames) lumps.emplace_back(name, lumpSize);
+        for (const char* name : wadmaker::mapLumpNames) lumps.emplace_back(name, lumpSize);
     }
     std::string bytes(12, '\0');
     std::memcpy(bytes.data(), "PWAD", 4);
-    wadfix::putInt32(bytes, 4, static_cast<int32_t>(lumps.size()));
-    wadfix::putInt32(bytes, 8, 12);
+    wadmaker::putInt32(bytes, 4, static_cast<int32_t>(lumps.size()));
+    wadmaker::putInt32(bytes, 8, 12);
     size_t data = 12 + 16 * lumps.size();
     for (const auto& [name, size] : lumps) {
         std::string entry(16, '\0');
-        wadfix::putInt32(entry, 0, static_cast<int32_t>(data));
-        wadfix::putInt32(entry, 4, static_cast<int32_t>(size));
+        wadmaker::putInt32(entry, 0, static_cast<int32_t>(data));
+        wadmaker::putInt32(entry, 4, static_cast<int32_t>(size));
         std::memcpy(entry.data() + 8, name.data(), std::min<size_t>(8, name.size()));
         bytes += entry;
         data += size;
@@ -170,27 +170,27 @@ FileSpec brokenFile(int kind, uint32_t seed) {
     }
     case 6: {
         std::string bytes = good;
-        wadfix::putInt32(bytes, 4, -22);
+        wadmaker::putInt32(bytes, 4, -22);
         return notListed(bytes, "negative lump count");
     }
     case 7: {
         std::string bytes = good;
-        wadfix::putInt32(bytes, 8, -4096);
+        wadmaker::putInt32(bytes, 8, -4096);
         return notListed(bytes, "negative directory offset");
     }
     case 8: {
         std::string bytes = good;
-        wadfix::putInt32(bytes, 4, INT32_MAX);
+        wadmaker::putInt32(bytes, 4, INT32_MAX);
         return notListed(bytes, "lump count 2^31-1");
     }
     case 9: {
         std::string bytes = good;
-        wadfix::putInt32(bytes, 4, 20000);
+        wadmaker::putInt32(bytes, 4, 20000);
         return notListed(bytes, "lump count 20,000 in a small file");
     }
     case 10: {
         std::string bytes = good;
-        wadfix::putInt32(bytes, 8, 0x7FFFFF00);
+        wadmaker::putInt32(bytes, 8, 0x7FFFFF00);
         return notListed(bytes, "directory offset past the end");
     }
     case 11: return notListed(mapsWad(0, 3, 4, "IWAD").bytes, "an IWAD with maps");
@@ -206,11 +206,11 @@ FileSpec brokenFile(int kind, uint32_t seed) {
     case 14: {
         std::string bytes(12, '\0');
         std::memcpy(bytes.data(), "PWAD", 4);
-        wadfix::putInt32(bytes, 8, 12);
+        wadmaker::putInt32(bytes, 8, 12);
         return notListed(bytes, "PWAD without lumps");
     }
     case 15: {
-        wadfix::WadBuilder builder;
+        wadmaker::WadBuilder builder;
         builder.lump("D_RUNNIN", 64).lump("PLAYPAL", 768);
         return notListed(builder.bytes(), "PWAD without maps");
     }
@@ -218,7 +218,7 @@ FileSpec brokenFile(int kind, uint32_t seed) {
         // A map whose THINGS lump claims a negative size.
         std::string bytes = good;
         size_t directory = 12 + 160;
-        wadfix::putInt32(bytes, directory + 16 + 4, -100);
+        wadmaker::putInt32(bytes, directory + 16 + 4, -100);
         return notListed(bytes, "map lump of negative size");
     }
     }
@@ -228,7 +228,7 @@ FileSpec brokenFile(int kind, uint32_t seed) {
 // graphics again up to the total.
 FileSpec hugeWad(int game, int mapsAt, int maps, const char* identification = "PWAD") {
     constexpr int total = 20000;
-    wadfix::WadBuilder builder(identification);
+    wadmaker::WadBuilder builder(identification);
     FileSpec spec;
     int made = 0;
     for (; made < mapsAt; ++made) builder.lump("G" + std::to_string(made), size_t(made % 3));
@@ -410,7 +410,7 @@ void bulkFile(Writer& writer, const Dir& dir, int index) {
         spec = mapsWad(0, 1 + index % 4, size_t(1 + index % 50));
     } else if (kind == 12) {
         // Maps, music, more maps: only the first group counts.
-        wadfix::WadBuilder builder;
+        wadmaker::WadBuilder builder;
         builder.map("E1M1", 3).map("E1M2", 5).lump("D_E1M1", 40).map("E1M3", 7);
         spec.bytes = builder.bytes();
         spec.game = 0;
@@ -419,7 +419,7 @@ void bulkFile(Writer& writer, const Dir& dir, int index) {
         spec = mapsWad(1, 1 + index % 5, size_t(2 + index % 30));
     } else if (kind == 15) {
         // A DOOM II map, then a DOOM marker: DOOM II lists MAP01, DOOM nothing.
-        wadfix::WadBuilder builder;
+        wadmaker::WadBuilder builder;
         builder.map("MAP01", 9).map("E1M1", 9);
         spec.bytes = builder.bytes();
         spec.game = 1;
@@ -699,13 +699,13 @@ int makeHuge(Writer& writer, const Dir& root) {
         // Header at the start, directory and data moved to `base`.
         int32_t lumps = 11;
         std::string header = bytes.substr(0, 12);
-        wadfix::putInt32(header, 8, int32_t(base));
+        wadmaker::putInt32(header, 8, int32_t(base));
         std::string body = bytes.substr(12);
         for (int i = 0; i < lumps; ++i) {
             size_t entry = size_t(i) * 16;
             int32_t position = 0;
             std::memcpy(&position, body.data() + entry, 4);
-            wadfix::putInt32(body, entry, int32_t(base - 12 + uint32_t(position)));
+            wadmaker::putInt32(body, entry, int32_t(base - 12 + uint32_t(position)));
         }
         far.bytes = header;
         far.farBytes = body;
@@ -720,8 +720,8 @@ int makeHuge(Writer& writer, const Dir& root) {
     // hold them: refused without reading or allocating 2 GB.
     FileSpec claims;
     claims.bytes = std::string("PWAD") + std::string(8, '\0');
-    wadfix::putInt32(claims.bytes, 4, 134000000);
-    wadfix::putInt32(claims.bytes, 8, 12);
+    wadmaker::putInt32(claims.bytes, 4, 134000000);
+    wadmaker::putInt32(claims.bytes, 8, 12);
     claims.length = 12 + 134000000ull * 16;
     claims.note = "2 GB sparse, a directory of 134 million lumps";
     writer.file(huge, "CLAIMS.WAD", claims);

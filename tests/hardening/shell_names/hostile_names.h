@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace shellnames {
 
@@ -51,7 +51,7 @@ inline const std::vector<std::string>& pwadPaths() {
 // A small PWAD with one DOOM map whose bytes are its own: the lump "NOTE"
 // holds `note`, so a copy of another PWAD never passes for it.
 inline std::string pwadBytes(const std::string& note) {
-    return wadfix::WadBuilder().map("E1M1").lump("NOTE", note).bytes();
+    return wadmaker::WadBuilder().map("E1M1").lump("NOTE", note).bytes();
 }
 
 // True for the name a canary gets: "canary" and its tag, or the tag alone

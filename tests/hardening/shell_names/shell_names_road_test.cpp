@@ -106,7 +106,7 @@ struct ShellNamesRoadTest : ::testing::Test {
         }
         ASSERT_TRUE(shellnames::installProgram(SHELL_NAMES_RECORDER, tools + "/engine"));
         ASSERT_TRUE(shellnames::installProgram(SHELL_NAMES_RECORDER, tools + "/editor"));
-        ASSERT_TRUE(writeFile(tools + "/iwad.wad", wadfix::WadBuilder("IWAD").map("E1M1").bytes()));
+        ASSERT_TRUE(writeFile(tools + "/iwad.wad", wadmaker::WadBuilder("IWAD").map("E1M1").bytes()));
         ASSERT_TRUE(writeFile(gameHost + "/DEFAULT.CFG", "chatmacro0 \"No\"\n"));
         for (const std::string& path : shellnames::pwadPaths()) {
             Pwad pwad;
@@ -441,14 +441,14 @@ TEST_F(ShellNamesRoadTest, ReplacedMapReachesTheGameThroughTheCombinedWad) {
         EXPECT_EQ(readFile(frontEndHost + "/ZORBIN.RSP"),
                   "-warp 1 1\r\n-skill 4\r\n-file " + frontEndDos + "\\ZORBIN.WAD\r\n");
         // The chosen map, as the PWAD holds it, under the slot's marker.
-        wadfix::WadContents combined, source;
+        wadmaker::WadContents combined, source;
         std::string error;
-        ASSERT_TRUE(wadfix::readWad(frontEndHost + "/ZORBIN.WAD", combined, error)) << error;
-        ASSERT_TRUE(wadfix::readWad(chosen.host, source, error)) << error;
-        const int marker = wadfix::findLump(combined, "E1M1");
+        ASSERT_TRUE(wadmaker::readWad(frontEndHost + "/ZORBIN.WAD", combined, error)) << error;
+        ASSERT_TRUE(wadmaker::readWad(chosen.host, source, error)) << error;
+        const int marker = wadmaker::findLump(combined, "E1M1");
         ASSERT_GE(marker, 0);
-        EXPECT_EQ(wadfix::mapLumps(combined, marker).size(),
-                  wadfix::mapLumps(source, wadfix::findLump(source, "E1M1")).size());
+        EXPECT_EQ(wadmaker::mapLumps(combined, marker).size(),
+                  wadmaker::mapLumps(source, wadmaker::findLump(source, "E1M1")).size());
         waitForFrontEnd(pane);
         ASSERT_TRUE(pane.waitFor(">> " + baseName(chosen))) << pane.screen();
         quit(pane);
@@ -551,7 +551,7 @@ TEST_F(ShellNamesRoadTest, TheRealEngineLoadsThePwadFromItsHostPath) {
     if (!fs::exists(engine) || !fs::exists(doomIwad)) GTEST_SKIP() << "chocolate-doom or freedoom missing";
     const Pwad& played = pwads[9];  // "&" in a directory with line feeds
     std::string reason;
-    ASSERT_TRUE(wadfix::copyMaps(doomIwad, {{"E1M2", "E1M1"}}, played.host, reason)) << reason;
+    ASSERT_TRUE(wadmaker::copyMaps(doomIwad, {{"E1M2", "E1M1"}}, played.host, reason)) << reason;
     ASSERT_TRUE(writeFile(machine + "/MACHINE.CFG",
                           "drive C = " + driveC + "\npath = C:\\DOS\nengine = " + engine + "\niwad.doom = " +
                               doomIwad + "\nengine.timedemo = 1\nengine.quiet = 1\n"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "machine/commands.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/tools/commands.h"
 
 namespace dosmachine {
 namespace {

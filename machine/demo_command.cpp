@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "machine/commands.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine.h"
-#include "platform/dos/tools/commands.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace dosmachine {
 namespace {
@@ -102,7 +102,7 @@ const char* const documents[] = {"WADREGID.TXT", "EXAMPLE.PDF"};
 struct DemoPwad {
     const char* iwad;
     const char* path;
-    std::vector<wadfix::MapCopy> maps;
+    std::vector<wadmaker::MapCopy> maps;
 };
 const std::vector<DemoPwad>& demoPwads() {
     static const std::vector<DemoPwad> pwads = {
@@ -199,7 +199,7 @@ int runDemo(const Arguments& args) {
     }
     for (const DemoPwad& pwad : demoPwads()) {
         std::string reason;
-        if (!wadfix::copyMaps(pwad.iwad, pwad.maps, driveC + "/" + pwad.path, reason)) return fail(reason);
+        if (!wadmaker::copyMaps(pwad.iwad, pwad.maps, driveC + "/" + pwad.path, reason)) return fail(reason);
     }
 
     dos::MachineConfig config;

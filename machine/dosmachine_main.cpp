@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
-#include "platform/dos/tools/commands.h"
+#include "machine/commands.h"
 #include "platform/command/run_tool.h"
+#include "platform/dos/dos.h"
 #include "platform/keyboard/keys_tool.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cstdio>
 
+#include "machine/commands.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/tools/commands.h"
 
 namespace dosmachine {
 

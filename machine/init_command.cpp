@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "machine/commands.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine.h"
-#include "platform/dos/tools/commands.h"
 
 namespace dosmachine {
 namespace {
