@@ -175,7 +175,7 @@ TEST_F(ApplicationTest, EveryMenuItemWithItsShortcut) {
         {kbAltR, {"Game", "Alt-G", "Demo...", "Alt-D", "Modem Game...", "Alt-M", "Network Game...", "Alt-N",
                   "DOS Shell", "Alt-S"}},
         {kbAltC, {"Modem Play...", "Network Play...", "Zorbin Settings..."}},
-        {kbAltH, {"About Zorbin", "Cheat Codes"}},
+        {kbAltH, {"About Zorbin", "Cheat Codes", "Keys"}},
     };
     for (const MenuCase& m : menus) {
         keys({m.altKey});
@@ -203,6 +203,7 @@ TEST_F(ApplicationTest, HintsFollowTheMenuItems) {
         {{kbAltC}, "Configure modem settings for a modem game"},
         {{kbAltC, kbDown, kbDown}, "Configure ZORBIN settings"},
         {{kbAltH, kbDown}, "View the cheat codes for the current game"},
+        {{kbAltH, kbDown, kbDown}, "View the keys that matter"},
         // F10 (the status line's key) opens the menu bar on its first menu.
         {{kbF10, kbDown}, "Add, Replace and Remove opponents in your phonebook"},
     };
@@ -212,6 +213,53 @@ TEST_F(ApplicationTest, HintsFollowTheMenuItems) {
         EXPECT_NE(screen->statusLineText().find(c.hint), std::string::npos) << c.hint;
         keys({kbEsc, kbEsc});
     }
+}
+
+TEST_F(ApplicationTest, F1ShowsTheHelpOfWhatHasTheFocus) {
+    writeIni("[Zorbin]\r\nUseZEM = False\r\n");
+    catalogueOf("WADS/TWO.WAD", {"E1M1"});
+    startApp();
+    // The PWAD list has the focus at the start.
+    keys({kbF1});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The PWADs found on the drives searched", 0), 0u) << messages[0];
+
+    // The IWAD map list: its hint and its help tell how the warp target is set.
+    bool onIwadMaps = false;
+    for (int tab = 0; tab < 12 && !onIwadMaps; ++tab) {
+        keys({kbTab});
+        onIwadMaps = screen->statusLineText().find("IWad Map to replace; Space or a double click sets the warp "
+                                                   "target") != std::string::npos;
+    }
+    ASSERT_TRUE(onIwadMaps) << screen->statusLineText();
+    keys({kbF1});
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].find("Space or a double click sets the warp target"), std::string::npos) << messages[1];
+
+    // In a dialog, a control without a text of its own gets its hint.
+    post(cmZorbinSettings);
+    ASSERT_TRUE(shows("ZORBIN Settings"));
+    keys({kbF1});
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2], "Enter the directory where your DOOM 1 files are");
+    EXPECT_TRUE(shows("ZORBIN Settings"));  // the dialog stays
+    keys({kbEsc});
+    EXPECT_TRUE(commands.empty() || count(cmZorbinSettings) == 1);
+}
+
+TEST_F(ApplicationTest, HelpKeysListsTheKeysThatMatter) {
+    writeIni("[Zorbin]\r\nUseZEM = False\r\n");
+    catalogueOf("WADS/TWO.WAD", {"E1M1"});
+    startApp();
+    keys({kbAltH, kbDown, kbDown, kbEnter});
+    EXPECT_EQ(count(cmKeysHelp), 1);
+    for (const char* line : {"Space, double click  set the warp target '>>' in the IWad Maps",
+                             "Alt-P  Alt-T  Alt-L  RePlace, ReStore, Restore All",
+                             "F4  F5  Del          phone book, rescan drives, trash the PWAD"}) {
+        EXPECT_TRUE(shows(line)) << line << "\n" << screen->text();
+    }
+    keys({kbEnter});
+    EXPECT_FALSE(shows("RePlace, ReStore, Restore All"));
 }
 
 struct ShortcutCase {

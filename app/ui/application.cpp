@@ -10,6 +10,7 @@
 #include "app/ui/drive_list_dialog.h"
 #include "app/ui/editor_config_dialog.h"
 #include "app/ui/heap_view.h"
+#include "app/ui/help_boxes.h"
 #include "app/ui/info_line.h"
 #include "app/ui/main_window.h"
 #include "dialogs/phone_book.h"
@@ -92,7 +93,8 @@ TMenuBar* TVovoDedevApp::initMenuBar(TRect r) {
             *new TMenuItem("~Z~orbin Settings...", cmZorbinSettings, kbNoKey, hcZorbinSettings) +
         *new TSubMenu("~H~elp", kbAltH) +
             *new TMenuItem("~A~bout Zorbin", cmAbout, kbNoKey, hcAbout) + newLine() +
-            *new TMenuItem("~C~heat Codes", cmCheatCodes, kbNoKey, hcCheatCodes));
+            *new TMenuItem("~C~heat Codes", cmCheatCodes, kbNoKey, hcCheatCodes) +
+            *new TMenuItem("~K~eys", cmKeysHelp, kbNoKey, hcKeysHelp));
 }
 
 TStatusLine* TVovoDedevApp::initStatusLine(TRect r) {
@@ -100,6 +102,16 @@ TStatusLine* TVovoDedevApp::initStatusLine(TRect r) {
     // Two key bindings without text: the line itself is all hint.
     return new TInfoLine(r, *new TStatusDef(0, 0xFFFF) + *new TStatusItem(nullptr, kbF10, cmMenu) +
                                 *new TStatusItem(nullptr, kbAltX, cmExitZorbin));
+}
+
+void TVovoDedevApp::getEvent(TEvent& event) {
+    TApplication::getEvent(event);
+    // F1 is taken here, ahead of every view, so that it also works while a
+    // dialog runs: the help is that of the view with the focus.
+    if (event.what == evKeyDown && event.keyDown.keyCode == kbF1) {
+        clearEvent(event);
+        showFocusedHelp(getHelpCtx());
+    }
 }
 
 void TVovoDedevApp::handleEvent(TEvent& event) {
@@ -113,6 +125,7 @@ bool TVovoDedevApp::dispatchCommand(uint16_t command) {
     switch (command) {
     case cmAbout: showAboutBox(); return true;
     case cmCheatCodes: showCheatCodes(); return true;
+    case cmKeysHelp: showKeysHelp(); return true;
     case cmRescanDrives: rescanDrives(); return true;
     case cmExitZorbin: exitZorbin(); return true;
     case cmEditorSettings: runEditorConfigDialog(deskTop, mainWindow); return true;

@@ -42,6 +42,9 @@ public:
     // The framework's handling first (the menu bar and status line turn
     // their keys into commands there), then dispatchCommand for a command.
     void handleEvent(tui::TEvent& event) override;
+    // The framework's events, with F1 taken out: it shows the help of the
+    // view that has the focus.
+    void getEvent(tui::TEvent& event) override;
     // The command dispatch. Returns true when the command is the
     // application's (taken, even when its feature does nothing yet).
     virtual bool dispatchCommand(uint16_t command);

@@ -10,6 +10,7 @@
 enum ZorbinCommand : uint16_t {
     cmAbout = 101,
     cmCheatCodes = 102,
+    cmKeysHelp = 103,
     cmPhoneBook = 201,
     cmRescanDrives = 202,  // also posted by idle processing on a rescan request
     cmTrashPwad = 204,
@@ -48,6 +49,7 @@ enum MenuHelpContext : uint16_t {
     hcZorbinSettings = 2072,
     hcAbout = 2090,
     hcCheatCodes = 2091,
+    hcKeysHelp = 2092,
 };
 
 // Help contexts of the OK, Cancel and Close buttons of several dialogs.
