@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev tmux
-  chocolate-doom freedoom deutex
+  chocolate-doom crispy-doom dsda-doom freedoom deutex
   eureka xvfb xauth
   clang-14 libclang-rt-14-dev
   util-linux strace

@@ -20,13 +20,12 @@ int runDriver(const char* label, Mapper map, int argc, char** argv) {
     std::string error;
     if (!readNetSettings(config.value("net.role"), config.value("net.host"), config.value("net.port"), net, error) ||
         !map(input.arguments, net, mapping, error) || !gameOfDriver(input.arguments, input.folder, game, error)) {
-        say(label, error);
-        return 1;
+        return refuse(label, error);
     }
     for (const std::string& note : mapping.notes) say(label, note);
     say(label, std::string(gameLabel(game)) + " network game, " + mapping.summary);
     // A network game is never a timed demo: the drivers always start the game.
-    return startEngine(label, game, input.folder, mapping.arguments, false);
+    return startEngine(label, game, input.folder, mapping.arguments, EnginePlay::network);
 }
 
 }  // namespace

@@ -9,28 +9,47 @@ namespace gameport {
 bool readEngineSettings(const dos::MachineConfig& config, Game game, EngineSettings& settings, std::string& error) {
     settings = EngineSettings();
     settings.engine = config.value("engine");
-    const char* iwadKey = game == Game::doom ? "iwad.doom" : "iwad.doom2";
-    settings.iwad = config.value(iwadKey);
     if (settings.engine.empty()) {
         error = "MACHINE.CFG names no engine (engine = /usr/games/chocolate-doom)";
         return false;
     }
+    settings.profile = profileForEngine(settings.engine, config.value("engine.profile"), error);
+    if (settings.profile == nullptr) return false;
+    const std::vector<std::string> portNames = portKeyNames(settings.engine, *settings.profile);
+    auto value = [&](const std::string& key) {
+        for (const std::string& port : portNames) {
+            auto found = config.keys.find(key + "." + port);
+            if (found != config.keys.end()) return found->second;
+        }
+        return config.value(key);
+    };
+    const char* iwadKey = game == Game::doom ? "iwad.doom" : "iwad.doom2";
+    settings.iwad = value(iwadKey);
     if (settings.iwad.empty()) {
         error = std::string("MACHINE.CFG names no IWAD for ") + gameLabel(game) + " (" + iwadKey + " = ...)";
         return false;
     }
-    settings.options = splitAtBlanks(config.value("engine.args"));
-    settings.environment = splitAtBlanks(config.value("engine.env"));
+    settings.options = splitAtBlanks(value("engine.args"));
+    settings.environment = splitAtBlanks(value("engine.env"));
     for (const std::string& pair : settings.environment) {
         if (pair.find('=') == std::string::npos || pair[0] == '=') {
             error = "engine.env holds \"" + pair + "\", not NAME=VALUE";
             return false;
         }
     }
-    settings.wrapper = splitAtBlanks(config.value("engine.wrapper"));
-    settings.quiet = isOn(config.value("engine.quiet"));
-    settings.timedemo = isOn(config.value("engine.timedemo"));
+    settings.wrapper = splitAtBlanks(value("engine.wrapper"));
+    settings.quiet = isOn(value("engine.quiet"));
+    settings.timedemo = isOn(value("engine.timedemo"));
     return true;
+}
+
+std::string chatMacroNote(const dos::MachineConfig& config, Game game) {
+    EngineSettings settings;
+    std::string error;
+    if (!readEngineSettings(config, game, settings, error) || settings.profile->chatMacros) return {};
+    return std::string(settings.profile->name) +
+           " keeps no chat macros: they are saved in DEFAULT.CFG for the ports that read it (" +
+           chatMacroPortNames() + ")";
 }
 
 bool findGameFolder(const char* argv0, GameFolder& folder, std::string& error) {
@@ -72,10 +91,11 @@ Command engineCommand(const EngineSettings& settings, const GameFolder& folder, 
         words.push_back(option);
         words.push_back(value);
     };
+    const PortProfile& profile = *settings.profile;
     addUnlessGiven("-iwad", settings.iwad);
-    addUnlessGiven("-config", fileInFolder(folder, "DEFAULT.CFG"));
-    addUnlessGiven("-savedir", folder.hostDir);
-    if (!quietConfig.empty()) addUnlessGiven("-extraconfig", quietConfig);
+    addUnlessGiven("-config", fileInFolder(folder, profile.configFile));
+    if (profile.saveOption != nullptr) addUnlessGiven(profile.saveOption, folder.hostDir);
+    if (!quietConfig.empty() && profile.extraConfig) addUnlessGiven("-extraconfig", quietConfig);
     words.insert(words.end(), settings.options.begin(), settings.options.end());
     words.insert(words.end(), gameArguments.begin(), gameArguments.end());
     command.program = words.front();

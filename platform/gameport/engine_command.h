@@ -7,6 +7,7 @@
 
 #include "platform/dos/machine.h"
 #include "platform/gameport/gameport.h"
+#include "platform/gameport/port_profile.h"
 
 namespace gameport {
 
@@ -18,9 +19,13 @@ struct Command {
     std::vector<std::string> environment;
 };
 
-// The engine keys of MACHINE.CFG for one game.
+// The engine keys of MACHINE.CFG for one game. Every key but engine and
+// engine.profile may be given for one port by adding its name:
+// "engine.args.dsda-doom = -nosound" is used instead of engine.args when the
+// engine is dsda-doom (by its file name or by either name of its profile).
 struct EngineSettings {
     std::string engine;
+    const PortProfile* profile = nullptr;  // never nullptr after a successful read
     std::string iwad;
     std::vector<std::string> options;      // engine.args
     std::vector<std::string> environment;  // engine.env
@@ -30,8 +35,15 @@ struct EngineSettings {
 };
 
 // Reads the keys. False with `error` when the engine or the game's IWAD is
-// not named, or an engine.env word is not NAME=VALUE.
+// not named, engine.profile names no profile, or an engine.env word is not
+// NAME=VALUE.
 bool readEngineSettings(const dos::MachineConfig& config, Game game, EngineSettings& settings, std::string& error);
+
+// What to tell the player when chat macros are saved for `game`: empty
+// when the machine's port reads them from DEFAULT.CFG (or the machine names
+// no port the launcher could start), else one sentence saying that it
+// keeps none.
+std::string chatMacroNote(const dos::MachineConfig& config, Game game);
 
 // The game directory: the launcher's own directory in the machine.
 struct GameFolder {
@@ -49,11 +61,12 @@ bool findGameFolder(const char* argv0, GameFolder& folder, std::string& error);
 std::string fileInFolder(const GameFolder& folder, const std::string& name);
 
 // The engine's command: the wrapper, the engine, -iwad, -config with the
-// game directory's DEFAULT.CFG (so the chat macros written there reach the
-// game), -savedir with the game directory (so -loadgame finds the saves of
-// that directory), -extraconfig `quietConfig` when not empty, engine.args,
-// then the game's arguments. -iwad, -config and -savedir are left out when
-// the game's arguments give their own.
+// profile's configuration file in the game directory (DEFAULT.CFG, so the
+// chat macros written there reach the game), the profile's save option with
+// the game directory (so -loadgame finds the saves of that directory),
+// -extraconfig `quietConfig` when not empty and the port takes it,
+// engine.args, then the game's arguments. -iwad, -config and the save
+// option are left out when the game's arguments give their own.
 Command engineCommand(const EngineSettings& settings, const GameFolder& folder, const std::string& quietConfig,
                       const std::vector<std::string>& gameArguments);
 

@@ -8,7 +8,7 @@ int runGameLauncher(Game game, int argc, char** argv) {
     const char* label = gameLabel(game);
     LaunchInput input;
     if (!prepareLaunch(label, argc, argv, input)) return 1;
-    return startEngine(label, game, input.folder, input.arguments, true);
+    return startEngine(label, game, input.folder, input.arguments, EnginePlay::game);
 }
 
 }  // namespace gameport

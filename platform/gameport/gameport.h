@@ -6,6 +6,15 @@
 //   SERSETUP.EXE         maps a modem game onto the same network play
 //   DMAPEDIT.EXE         starts the machine's map editor on the PWAD given
 //
+// The engine is started as a child and waited for (its error output passed
+// on as it comes), so that a failure reaches the player: when a launcher
+// refuses, or the engine ends with an error, the launcher says so on the
+// console, keeps the lines for the front end ("RUNERROR.TXT" in the machine
+// directory, see run_report.h) and, when a player is at the terminal, waits
+// for a key. With neither DISPLAY nor WAYLAND_DISPLAY set and no
+// SDL_VIDEODRIVER chosen (in the environment or engine.env) the launchers
+// refuse at once: a game nobody can see would never end.
+//
 // Each launcher reads "@FILE" response files (a DOS or host path; split on
 // white space, double quotes group words), turns DOS paths in the arguments
 // into host paths, and starts the engine directly (execv, never a shell),
@@ -16,7 +25,8 @@
 //
 // The game directory is the launcher's own directory in the machine. The
 // engine reads and writes its configuration there (DEFAULT.CFG, so the chat
-// macros the front end writes reach the game) and keeps its saves there
+// macros the front end writes reach the game; a port with a format of its
+// own gets a file of its own, see port_profile.h) and keeps its saves there
 // (so -loadgame finds that directory's saves). The drivers start DOOM or
 // DOOM II by the form of -warp ("E M" or "M"), else by the game launcher
 // beside them.
@@ -24,6 +34,9 @@
 // MACHINE.CFG keys read here (unknown keys are ignored):
 //
 //   engine = /usr/games/chocolate-doom     the source port (required)
+//   engine.profile = crispy-doom           what the port takes (see
+//                                          port_profile.h); by default
+//                                          chosen by the engine's file name
 //   iwad.doom = /usr/share/games/doom/freedoom1.wad     IWAD of DOOM
 //   iwad.doom2 = /usr/share/games/doom/freedoom2.wad    IWAD of DOOM II
 //   engine.args = -nogui -nosound          options put before the game's own
@@ -45,7 +58,9 @@
 //                                          speed with a one-minute timer, and
 //                                          write the level's totals to
 //                                          "STATDUMP.TXT" in the machine
-//                                          directory; exit 0 when they were
+//                                          directory (the port's -statdump
+//                                          dump, or its -levelstat line);
+//                                          exit 0 when they were
 //                                          written, 1 otherwise (the network
 //                                          and serial drivers always start
 //                                          the game itself)
@@ -62,6 +77,10 @@
 //   editor.game = doom | doom2             IWAD for the editor when the PWAD
 //                                          holds no map that names its game
 //
+// Every engine and IWAD key but engine and engine.profile may be given for
+// one port by adding its name ("engine.args.dsda-doom = -nosound"): that
+// line is used instead of the plain key when that port is the engine.
+//
 // Values of engine.args, engine.env, engine.wrapper and editor.args are split
 // at blanks; a value cannot hold a blank. Flags are on for "1", "yes", "on"
 // and "true".
@@ -76,9 +95,10 @@ enum class Game { doom, doom2 };
 // "DOOM" or "DOOM2": the launcher's name in messages.
 const char* gameLabel(Game game);
 
-// The programs. Each replaces itself with the engine or editor; it returns
-// only with its exit code: 1 for a refusal (the message printed), or the
-// timed demo's 0 or 1 (see engine.timedemo).
+// The programs. The game launchers and drivers answer the engine's exit
+// code, 1 for a refusal (the message printed), or the timed demo's 0 or 1
+// (see engine.timedemo); the editor launcher replaces itself with the
+// editor and returns only with 1 for a refusal.
 int runGameLauncher(Game game, int argc, char** argv);
 int runNetworkDriver(int argc, char** argv);
 int runSerialDriver(int argc, char** argv);

@@ -22,6 +22,23 @@ std::string replaceProcess(const Command& command);
 // could not be started.
 int runAndWait(const Command& command, std::string& error);
 
+// How a command run with runKeepingErrors ended.
+struct RunOutcome {
+    bool started = false;  // false: `error` says why it could not start
+    std::string error;
+    bool exited = false;   // ended by exit (`code`), else by `signal`
+    int code = 0;
+    int signal = 0;
+    std::vector<std::string> lastErrorLines;  // the last non-blank lines of its error output
+};
+
+// Starts the command as a child, passes its error output on to ours as it
+// comes while keeping its last `keepLines` non-blank lines, and waits for
+// it. While it runs, Ctrl+C and Ctrl+\ are the child's alone (it gets them
+// from the terminal; we wait for it to end), and a TERM or HUP sent to us is
+// passed on to it.
+RunOutcome runKeepingErrors(const Command& command, size_t keepLines);
+
 // The one-line description of a command for the launchers' messages.
 std::string describeCommand(const Command& command);
 

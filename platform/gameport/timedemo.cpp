@@ -15,7 +15,7 @@ struct StrippedOption {
 const StrippedOption strippedOptions[] = {
     {"-warp", -1}, {"-record", 1}, {"-playdemo", 1}, {"-timedemo", 1}, {"-loadgame", 1},
     {"-maxdemo", 1}, {"-timer", 1}, {"-deathmatch", 0}, {"-altdeath", 0}, {"-statdump", 1},
-    {"-nodraw", 0},
+    {"-levelstat", 0}, {"-nodraw", 0},
 };
 
 const StrippedOption* strippedOption(const std::string& argument) {
@@ -83,6 +83,11 @@ std::string standingStillDemo(const DemoStart& start, int tics) {
 
 std::vector<std::string> timedemoArguments(const std::vector<std::string>& arguments, const std::string& demoPath,
                                            const std::string& statsPath) {
+    return timedemoArguments(arguments, demoPath, std::vector<std::string>{"-statdump", statsPath});
+}
+
+std::vector<std::string> timedemoArguments(const std::vector<std::string>& arguments, const std::string& demoPath,
+                                           const std::vector<std::string>& statsOptions) {
     std::vector<std::string> out;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const StrippedOption* option = isOptionWord(arguments[i]) ? strippedOption(arguments[i]) : nullptr;
@@ -96,9 +101,8 @@ std::vector<std::string> timedemoArguments(const std::vector<std::string>& argum
             ++i;
         }
     }
-    for (const char* word : {"-timedemo", demoPath.c_str(), "-nodraw", "-timer", "1", "-statdump", statsPath.c_str()}) {
-        out.push_back(word);
-    }
+    for (const char* word : {"-timedemo", demoPath.c_str(), "-nodraw", "-timer", "1"}) out.push_back(word);
+    out.insert(out.end(), statsOptions.begin(), statsOptions.end());
     return out;
 }
 

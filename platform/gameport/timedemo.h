@@ -37,9 +37,14 @@ constexpr int timedemoTics = 35 * 60 + 140;
 
 // The game's arguments made into a timed demo run: options that start or
 // record another game (-warp, -record, -playdemo, -timedemo, -loadgame,
-// -maxdemo, -timer, -deathmatch, -altdeath) are taken out, then
+// -maxdemo, -timer, -deathmatch, -altdeath, -statdump, -levelstat, -nodraw) are
+// taken out, then
 // "-timedemo DEMO -nodraw -timer 1 -statdump STATS" is added.
 std::vector<std::string> timedemoArguments(const std::vector<std::string>& arguments, const std::string& demoPath,
                                            const std::string& statsPath);
+// The same with the port's own statistics options in place of
+// "-statdump STATS" (options that ask for statistics are taken out too).
+std::vector<std::string> timedemoArguments(const std::vector<std::string>& arguments, const std::string& demoPath,
+                                           const std::vector<std::string>& statsOptions);
 
 }  // namespace gameport

@@ -2,7 +2,8 @@
 // its arguments (argv[0] included), one a line, then "cwd=" and the
 // values of the variables named in FAKE_ENGINE_ENV (blank-separated) as
 // "NAME=VALUE" lines, to the file FAKE_ENGINE_OUT, and exits with
-// FAKE_ENGINE_EXIT (default 0).
+// FAKE_ENGINE_EXIT (default 0), after writing FAKE_ENGINE_STDERR (when
+// set, "|" standing for a line end) to its error output.
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
         std::fprintf(file, "%s=%s\n", name.c_str(), value != nullptr ? value : "(unset)");
     }
     std::fclose(file);
+    if (const char* errors = std::getenv("FAKE_ENGINE_STDERR")) {
+        for (const char* c = errors; *c != '\0'; ++c) std::fputc(*c == '|' ? '\n' : *c, stderr);
+    }
     const char* code = std::getenv("FAKE_ENGINE_EXIT");
     return code != nullptr ? std::atoi(code) : 0;
 }

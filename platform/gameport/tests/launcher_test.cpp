@@ -16,8 +16,8 @@ class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(machine.useResult(), 0);
-        ASSERT_TRUE(machine.writeFile(iwad1, "IWAD"));
-        ASSERT_TRUE(machine.writeFile(iwad2, "IWAD"));
+        ASSERT_TRUE(machine.writeFile(iwad1, iwadWith("E1M1")));
+        ASSERT_TRUE(machine.writeFile(iwad2, iwadWith("MAP01")));
         ASSERT_TRUE(machine.makeDirs(machine.hostPath('C', "DOOM")));
         ASSERT_TRUE(machine.makeDirs(machine.hostPath('C', "ZORBIN")));
         for (const char* name : {"DOOM.EXE", "DOOM2.EXE", "IPXSETUP.EXE", "SERSETUP.EXE", "DMAPEDIT.EXE"}) {
@@ -27,9 +27,19 @@ protected:
         writeConfig("");
     }
 
-    // MACHINE.CFG with the stand-in engine and editor, plus `extra` lines.
+    // An IWAD of one empty lump, the map marker that tells its game.
+    static std::string iwadWith(const std::string& map) {
+        std::string wad("IWAD\1\0\0\0\x0c\0\0\0", 12);
+        wad += std::string("\x0c\0\0\0\0\0\0\0", 8) + map;
+        wad.resize(28, '\0');
+        return wad;
+    }
+
+    // MACHINE.CFG with the stand-in engine (taking what chocolate-doom
+    // takes) and editor, plus `extra` lines.
     void writeConfig(const std::string& extra) {
         std::string config = "drive C = " + machine.driveDir('C') + "\n" + "engine = " FAKE_ENGINE "\n" +
+                             "engine.profile = chocolate-doom\n" +
                              "editor = " FAKE_ENGINE "\n" + "iwad.doom = " + iwad1 + "\n" + "iwad.doom2 = " + iwad2 +
                              "\n" + extra;
         ASSERT_TRUE(machine.writeFile(machine.machineDir() + "/MACHINE.CFG", config));
@@ -41,13 +51,19 @@ protected:
 
     // Runs C:\DOOM\<program> as the machine starts its children: argv[0]
     // its DOS path, the working directory the game directory.
-    int run(const std::string& program, const Words& arguments) {
+    int run(const std::string& program, const Words& arguments, const Words& environment = {}) {
         ChildSetup setup;
         setup.program = machine.hostPath('C', "DOOM/" + program);
         setup.argv = {"C:\\DOOM\\" + program};
         setup.argv.insert(setup.argv.end(), arguments.begin(), arguments.end());
+        // A display to show the game on, as a player's desktop has.
         setup.environment = {"DOSMACHINE=" + machine.machineDir(), "FAKE_ENGINE_OUT=" + recordFile,
-                            "FAKE_ENGINE_ENV=SDL_VIDEODRIVER HOME"};
+                            "FAKE_ENGINE_ENV=SDL_VIDEODRIVER HOME", "DISPLAY=:0"};
+        for (const std::string& pair : environment) {
+            std::string name = pair.substr(0, pair.find('=') + 1);
+            std::erase_if(setup.environment, [&](const std::string& given) { return given.rfind(name, 0) == 0; });
+            setup.environment.push_back(pair);
+        }
         setup.workingDirectory = machine.hostPath('C', "DOOM");
         setup.outputFile = machine.root() + "/launcher.out";
         ::unlink(recordFile.c_str());
@@ -149,6 +165,144 @@ TEST_F(LauncherTest, RefusalsSayWhyAndStartNothing) {
         EXPECT_EQ(output, c.message) << c.what;
         EXPECT_FALSE(engineStarted()) << c.what;
     }
+}
+
+// The engine as a file of a port's name, leading to the stand-in.
+std::string portNamed(dos::testing::TempMachine& machine, const std::string& name) {
+    std::string path = machine.root() + "/ports/" + name;
+    machine.makeDirs(machine.root() + "/ports");
+    if (::access(path.c_str(), F_OK) != 0) ::symlink(FAKE_ENGINE, path.c_str());
+    return path;
+}
+
+TEST_F(LauncherTest, EachPortGetsTheOptionsItTakes) {
+    struct Case {
+        const char* port;
+        std::string extra;  // MACHINE.CFG lines after the engine
+        Words expected;     // the engine's arguments after argv[0], up to "cwd="
+        Words notes;        // lines the launcher says
+    };
+    std::string doom = machine.hostPath('C', "DOOM");
+    std::string quiet = machine.machineDir() + "/ENGINEX.CFG";
+    const Case cases[] = {
+        {"crispy-doom", "",
+         {"-iwad", iwad1, "-config", doom + "/DEFAULT.CFG", "-savedir", doom, "-extraconfig", quiet, "-nogui",
+          "-loadgame", "2", "-warp", "1", "1"},
+         {}},
+        {"dsda-doom", "",
+         {"-iwad", iwad1, "-config", doom + "/DSDADOOM.CFG", "-save", doom, "-warp", "1", "1"},
+         {"DOOM: -nogui left out: dsda-doom does not take it\n",
+          "DOOM: -loadgame 2 left out: dsda-doom does not take it; it loads no saved game from its command line "
+          "(load it from the game's menu)\n"}},
+        // Debian's other name of the same port, and its own keys.
+        {"prboom-plus", "engine.args.dsda-doom = -nosound\n",
+         {"-iwad", iwad1, "-config", doom + "/DSDADOOM.CFG", "-save", doom, "-nosound", "-warp", "1", "1"},
+         {"DOOM: -loadgame 2 left out: dsda-doom does not take it;"}},
+        // A link named as no port leading to one that is (/usr/games/doom).
+        {"doom", "",
+         {"-iwad", iwad1, "-config", doom + "/DEFAULT.CFG", "-savedir", doom, "-extraconfig", quiet, "-nogui",
+          "-loadgame", "2", "-warp", "1", "1"},
+         {}},
+        {"woof", "",
+         {"-iwad", iwad1, "-config", doom + "/DEFAULT.CFG", "-loadgame", "2", "-warp", "1", "1"},
+         {"DOOM: -nogui left out: vanilla does not take it\n"}},
+        // The profile chosen by name wins over the file name.
+        {"woof", "engine.profile = Crispy-Doom\n",
+         {"-iwad", iwad1, "-config", doom + "/DEFAULT.CFG", "-savedir", doom, "-extraconfig", quiet, "-nogui",
+          "-loadgame", "2", "-warp", "1", "1"},
+         {}},
+        // A key for one port is used by that port only.
+        {"chocolate-doom", "engine.args.dsda-doom = -nosound\niwad.doom.chocolate-doom = " + iwad2 + "x\n",
+         {"-iwad", iwad2 + "x", "-config", doom + "/DEFAULT.CFG", "-savedir", doom, "-extraconfig", quiet,
+          "-nogui", "-loadgame", "2", "-warp", "1", "1"},
+         {}},
+    };
+    writeResponse("-loadgame 2\r\n-warp 1 1\r\n");
+    ASSERT_TRUE(machine.writeFile(iwad2 + "x", iwadWith("E1M1")));
+    portNamed(machine, "crispy-doom");
+    ASSERT_EQ(::symlink("crispy-doom", (machine.root() + "/ports/doom").c_str()), 0);
+    for (const Case& c : cases) {
+        std::string engine = portNamed(machine, c.port);
+        // The fixture's own lines first; a later line of the same key wins.
+        writeConfig(std::string("engine = ") + engine + "\nengine.profile =\nengine.args = -nogui\nengine.quiet = 1\n" +
+                    c.extra);
+        std::string what = std::string(c.port) + " " + c.extra;
+        ASSERT_EQ(run("DOOM.EXE", {"@C:\\ZORBIN\\ZORBIN.RSP"}), 0) << what << output;
+        Words lines = engineLines();
+        ASSERT_FALSE(lines.empty()) << what << output;
+        EXPECT_EQ(lines[0], engine) << what;
+        Words arguments(lines.begin() + 1, lines.end());
+        arguments.resize(c.expected.size());
+        EXPECT_EQ(arguments, c.expected) << what;
+        for (const std::string& note : c.notes) EXPECT_NE(output.find(note), std::string::npos) << what << output;
+        if (c.notes.empty()) {
+            EXPECT_EQ(output.find("left out"), std::string::npos) << what << output;
+        }
+    }
+}
+
+TEST_F(LauncherTest, RefusalsAreKeptForTheFrontEnd) {
+    struct Case {
+        const char* what;
+        std::string config;
+        Words environment;
+        const char* program;
+        std::string message;
+    };
+    std::string dsda = portNamed(machine, "dsda-doom");
+    std::string plain = machine.root() + "/ports/not-a-program";
+    ASSERT_TRUE(machine.writeFile(plain, "#!/bin/sh\n"));
+    std::string pwad = machine.root() + "/iwads/maps.wad";
+    std::string pwadBytes = iwadWith("MAP01");
+    pwadBytes[0] = 'P';
+    ASSERT_TRUE(machine.writeFile(pwad, pwadBytes));
+    const Case cases[] = {
+        {"no display", "", {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, "DOOM2.EXE",
+         "DOOM2: no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set)"},
+        {"unknown profile", "engine.profile = doomsday\n", {}, "DOOM.EXE",
+         "DOOM: MACHINE.CFG: engine.profile = doomsday names no port profile (known: chocolate-doom, crispy-doom, "
+         "dsda-doom, prboom-plus, vanilla)"},
+        {"engine not executable", "engine = " + plain + "\n", {}, "DOOM.EXE",
+         "DOOM: cannot start the engine " + plain + ": it is not an executable file"},
+        {"IWAD of the other game", "iwad.doom2 = " + iwad1 + "\n", {}, "DOOM2.EXE",
+         "DOOM2: the IWAD " + iwad1 + " is DOOM (shareware), not an IWAD of DOOM II"},
+        {"a PWAD as IWAD", "iwad.doom2 = " + pwad + "\n", {}, "DOOM2.EXE",
+         "DOOM2: the IWAD " + pwad + " is a PWAD, not an IWAD"},
+        {"network game on a port without one", "engine = " + dsda + "\nengine.profile =\nnet.role = host\n", {},
+         "IPXSETUP.EXE",
+         "IPXSETUP: dsda-doom has no network game that can be started here; MACHINE.CFG can name chocolate-doom or "
+         "crispy-doom as the engine for network games"},
+    };
+    std::string report = machine.machineDir() + "/RUNERROR.TXT";
+    for (const Case& c : cases) {
+        writeConfig(c.config);
+        writeResponse("-warp 1\r\n-skill 3\r\n");
+        ASSERT_TRUE(machine.writeFile(report, "an earlier run's report\n"));
+        EXPECT_EQ(run(c.program, {"@C:\\ZORBIN\\ZORBIN.RSP"}, c.environment), 1) << c.what;
+        EXPECT_NE(output.find(c.message + "\n"), std::string::npos) << c.what << "\n" << output;
+        EXPECT_EQ(machine.readFile(report), c.message + "\n") << c.what;
+        EXPECT_FALSE(engineStarted()) << c.what;
+    }
+}
+
+TEST_F(LauncherTest, EngineErrorsAreKeptAndPassedOn) {
+    std::string report = machine.machineDir() + "/RUNERROR.TXT";
+    writeResponse("-warp 1 1\r\n");
+    // A failed run: its last error lines (blank ones skipped) and its status.
+    std::string errors;
+    for (int line = 1; line <= 9; ++line) errors += "line " + std::to_string(line) + "||";
+    errors += "R_TextureNumForName: SKY9 not found|";
+    EXPECT_EQ(run("DOOM.EXE", {"@C:\\ZORBIN\\ZORBIN.RSP"}, {"FAKE_ENGINE_EXIT=255", "FAKE_ENGINE_STDERR=" + errors}),
+              255);
+    EXPECT_NE(output.find("line 1\n\nline 2\n"), std::string::npos) << "error output passed on\n" << output;
+    EXPECT_NE(output.find("DOOM: gameport_fake_engine ended with exit status 255\n"), std::string::npos) << output;
+    EXPECT_EQ(machine.readFile(report),
+              "line 5\nline 6\nline 7\nline 8\nline 9\nR_TextureNumForName: SKY9 not found\n"
+              "gameport_fake_engine ended with exit status 255\n");
+    // A good run leaves no report of the run before.
+    EXPECT_EQ(run("DOOM.EXE", {"@C:\\ZORBIN\\ZORBIN.RSP"}, {"FAKE_ENGINE_STDERR=a warning|"}), 0) << output;
+    EXPECT_NE(output.find("a warning\n"), std::string::npos) << output;
+    EXPECT_NE(::access(report.c_str(), F_OK), 0);
 }
 
 TEST_F(LauncherTest, StartedOutsideTheMachineSaysSo) {

@@ -119,7 +119,9 @@ struct ShellNamesRoadTest : ::testing::Test {
         ASSERT_TRUE(writeFile(machine + "/MACHINE.CFG",
                               "drive C = " + driveC + "\npath = C:\\DOS\nengine = " + tools +
                                   "/engine\niwad.doom = " + tools + "/iwad.wad\niwad.doom2 = " + tools +
-                                  "/iwad.wad\neditor = " + tools + "/editor\n"));
+                                  "/iwad.wad\neditor = " + tools + "/editor\n"
+                                  // The stand-in takes what chocolate-doom takes, and needs no display.
+                                  "engine.profile = chocolate-doom\nengine.env = SDL_VIDEODRIVER=dummy\n"));
 
         // The DOS names, as the machine gives them (and keeps them).
         ASSERT_EQ(dos::useMachine(machine), dos::errNone);
