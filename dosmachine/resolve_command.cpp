@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "machine/commands.h"
+#include "dosmachine/commands.h"
 #include "platform/dos/dos.h"
 
 namespace dosmachine {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/commands.h"
+#include "dosmachine/commands.h"
 #include "platform/command/run_tool.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keys_tool.h"

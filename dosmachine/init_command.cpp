@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/commands.h"
+#include "dosmachine/commands.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine.h"
 

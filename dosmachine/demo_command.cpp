@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/commands.h"
+#include "dosmachine/commands.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine.h"
 #include "wadmaker/wad_maker.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "machine/commands.h"
+#include "dosmachine/commands.h"
 #include "platform/dos/dos.h"
 
 namespace dosmachine {
