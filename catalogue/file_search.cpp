@@ -36,9 +36,8 @@ int16_t TFileSearch::search(const char* directory, const char* pattern) {
 
 int16_t TFileSearch::onFile(const char*, const dos::FindData&) { return 0; }
 
-bool TDirSearch::worthWalking(const std::string& subdirectory) {
-    dos::DirectoryIdentity identity;
-    if (dos::directoryIdentity(subdirectory, identity) != 0 || !identity.isLink) return true;
+bool TDirSearch::worthWalking(const std::string& subdirectory, const dos::TreeScan::Subdirectory& identity) {
+    if (!identity.isLink) return true;
     auto [walked, first] = linkedWalks.emplace(std::make_pair(identity.device, identity.inode), subdirectory.size());
     if (first) return true;
     if (subdirectory.size() >= walked->second) return false;
@@ -62,29 +61,38 @@ int16_t TDirSearch::search(const char* directory, const char* pattern) {
     if (dir.size() > longestPath) return 0;
 
     onDirectory(dir.c_str());
+    dos::TreeScan scan;
+    if (scan.start(dir) != 0) return 0;
+    return walkDirectory(scan, dir, pattern);
+}
 
-    // Two snapshots, both taken before any handler runs: the files exactly
-    // as TFileSearch::search finds them, and the subdirectories alone, so
-    // that no other entry of the directory is looked at on the host.
-    // Hidden directories are the user's own business and stay out of every
-    // search (attribute mask without attrHidden); "." and ".." would walk
-    // in circles.
+int16_t TDirSearch::walkDirectory(dos::TreeScan& scan, const std::string& dir, const char* pattern) {
+    // The subdirectories are taken before any handler runs, and the files
+    // exactly as TFileSearch::search hands them out. Hidden directories are
+    // the user's own business and stay out of every search; "." and ".."
+    // would walk in circles. A pattern naming a path of its own is looked
+    // for by findFirst, as TFileSearch::search does.
+    const std::vector<dos::TreeScan::Subdirectory> subdirectories = scan.subdirectories();
     bool patternFits = dir.size() + 1 + std::strlen(pattern) <= longestPath;
-    dos::FindData files;
-    int filesRc = patternFits ? dos::findFirst(dir + '\\' + pattern, 0, files) : dos::errNoMoreFiles;
-    std::vector<std::string> subdirectories;
-    dos::FindData found;
-    for (int rc = dos::findFirst(dir + "\\*.*", dos::attrDirectory, dos::attrDirectory, found); rc == 0;
-         rc = dos::findNext(found)) {
-        if (!(found.attrib & dos::attrHidden) && found.name[0] != '.') subdirectories.emplace_back(found.name);
+    if (patternFits && std::strpbrk(pattern, "\\/:") == nullptr) {
+        dos::FindData file;
+        for (int rc = scan.firstFile(pattern, opensFiles, file); rc == 0; rc = scan.nextFile(file)) {
+            if (onFile(dir.c_str(), file) == -1) return -1;
+        }
+    } else if (patternFits) {
+        dos::FindData files;
+        for (int rc = dos::findFirst(dir + '\\' + pattern, 0, files); rc == 0; rc = dos::findNext(files)) {
+            if (onFile(dir.c_str(), files) == -1) return -1;
+        }
     }
-    for (int rc = filesRc; rc == 0; rc = dos::findNext(files)) {
-        if (onFile(dir.c_str(), files) == -1) return -1;
-    }
-    for (const std::string& name : subdirectories) {
-        std::string subdirectory = dir + '\\' + name;
-        if (subdirectory.size() > longestPath || !worthWalking(subdirectory)) continue;
-        if (TDirSearch::search(subdirectory.c_str(), pattern) == -1) return -1;
+    for (size_t i = 0; i < subdirectories.size(); ++i) {
+        std::string subdirectory = dir + '\\' + subdirectories[i].name;
+        if (subdirectory.size() > longestPath || !worthWalking(subdirectory, subdirectories[i])) continue;
+        onDirectory(subdirectory.c_str());
+        if (scan.enter(i) != 0) continue;
+        int16_t rc = walkDirectory(scan, subdirectory, pattern);
+        scan.leave();
+        if (rc == -1) return -1;
     }
     return 0;
 }

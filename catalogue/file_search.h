@@ -21,6 +21,7 @@
 
 #include "catalogue/catalogue_view.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/tree_scan.h"
 
 class TFileSearch {
 public:
@@ -51,10 +52,18 @@ public:
     // Slot 2. Called for each directory before its files. Does nothing here.
     virtual void onDirectory(const char* directory);
 
+protected:
+    // Set by a search whose onFile opens the files it is handed for
+    // reading by their DOS paths: the walk then looks at each by opening
+    // it, and the handler's open takes that open file.
+    bool opensFiles = false;
+
 private:
     // False when `subdirectory` is reached through a link to a directory
     // already walked through a link by a path at most as long.
-    bool worthWalking(const std::string& subdirectory);
+    bool worthWalking(const std::string& subdirectory, const dos::TreeScan::Subdirectory& identity);
+    // The walk below `dir`, where `scan` stands; onDirectory was called.
+    int16_t walkDirectory(dos::TreeScan& scan, const std::string& dir, const char* pattern);
 
     // Host directories walked through links in the current walk, with the
     // length of the shortest path they were walked by.

@@ -27,6 +27,7 @@ bool mapLumpsInside(const WadMap* maps, uint32_t fileSize) {
 TPwadSearch::TPwadSearch(int16_t game, CatalogueView* view, const char* rootDir)
     : TDriveSearch(rootDir), game(game), view(view) {
     driveFlags = skipFloppies;
+    opensFiles = true;
 }
 
 TPwadSearch::~TPwadSearch() {

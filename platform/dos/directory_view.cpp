@@ -1,9 +1,11 @@
 // Walking DOS paths through the host tree, directory by directory.
 #include <unordered_map>
 
+
 #include "platform/dos/directory_view.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_path.h"
+#include "platform/dos/lru_map.h"
 #include "platform/dos/machine_state.h"
 #include "platform/dos/short_name.h"
 
@@ -87,8 +89,9 @@ namespace {
 // walk cannot lead elsewhere while its directories exist (short names stay
 // with their files), so it is trusted after one look at the last directory:
 // the same host path must still be the same directory.
-std::unordered_map<std::string, DirectoryView> walks;
+// The least recently used walk is let go first.
 constexpr size_t walkLimit = 8192;
+LruMap<std::string, DirectoryView> walks(walkLimit);
 
 std::string walkKey(const DosPath& path, size_t count) {
     std::string key(1, static_cast<char>('A' + path.drive));
@@ -101,14 +104,14 @@ std::string walkKey(const DosPath& path, size_t count) {
 }
 
 bool reuseWalk(const std::string& key, DirectoryView& view) {
-    auto known = walks.find(key);
-    if (known == walks.end()) return false;
+    const DirectoryView* known = walks.find(key);
+    if (known == nullptr) return false;
     std::shared_ptr<const Listing> listing;
     struct stat status {};
-    const DirectoryView& walk = known->second;
+    const DirectoryView& walk = *known;
     if (listDirectory(walk.hostPath, listing, &status) != errNone || listing->device != walk.chain.back().first ||
         listing->inode != walk.chain.back().second) {
-        walks.erase(known);
+        walks.erase(key);
         return false;
     }
     view = walk;
@@ -124,9 +127,9 @@ void forgetWalks() { walks.clear(); }
 bool recallEntry(const DosPath& path, std::string& hostPath, const ListedEntry*& entry,
                  std::shared_ptr<const Listing>& listing) {
     if (path.parts.size() < 2 || !isMappedDrive(path.drive)) return false;
-    auto known = walks.find(walkKey(path, path.parts.size() - 1));
-    if (known == walks.end()) return false;
-    const DirectoryView& walk = known->second;
+    const DirectoryView* known = walks.find(walkKey(path, path.parts.size() - 1));
+    if (known == nullptr) return false;
+    const DirectoryView& walk = *known;
     listing = heldListing(walk.chain.back().first, walk.chain.back().second);
     if (!listing) return false;
     bool byShortName = false;
@@ -162,8 +165,7 @@ int walkToDirectory(const DosPath& path, size_t count, DirectoryView& view) {
         if (enterDirectory(view, entry) != errNone) return errPathNotFound;
     }
     if (count > 0 && stable) {
-        if (walks.size() >= walkLimit) walks.clear();
-        DirectoryView& remembered = walks[key];
+        DirectoryView& remembered = walks.obtain(key);
         remembered = view;
         remembered.listing = nullptr;  // taken afresh on every reuse
     }

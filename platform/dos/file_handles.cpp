@@ -12,6 +12,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/listing.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/held_file.h"
 #include "platform/dos/host_errors.h"
 #include "platform/dos/packed_time.h"
 
@@ -119,12 +120,40 @@ bool openRecalled(const std::string& dosPath, int& handle) {
     return true;
 }
 
+struct HeldFile {
+    std::string dosPath;
+    int fd = -1;
+};
+HeldFile held;
+
+// The held file as a new handle, when `dosPath` is the path it was held as.
+bool takeHeldFile(const std::string& dosPath, int& handle) {
+    if (held.fd < 0 || dosPath != held.dosPath) return false;
+    int slot = freeHandle();
+    if (slot < 0) return false;
+    handleTable()[slot] = HandleSlot{held.fd, openRead};
+    held.fd = -1;
+    handle = slot;
+    return true;
+}
+
 }  // namespace
+
+void holdOpenedFile(std::string dosPath, int fd) {
+    dropHeldFile();
+    held.dosPath = std::move(dosPath);
+    held.fd = fd;
+}
+
+void dropHeldFile() {
+    if (held.fd >= 0) ::close(held.fd);
+    held.fd = -1;
+}
 
 int open(const std::string& dosPath, int mode, int& handle) {
     int flags = hostFlags(mode);
     if (flags < 0) return errInvalidFunction;
-    if (mode == openRead && openRecalled(dosPath, handle)) return errNone;
+    if (mode == openRead && (takeHeldFile(dosPath, handle) || openRecalled(dosPath, handle))) return errNone;
     ResolvedPath resolved;
     int error = resolveExisting(dosPath, resolved);
     if (error != errNone) return error;

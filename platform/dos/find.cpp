@@ -11,35 +11,14 @@
 #include "platform/dos/attributes.h"
 #include "platform/dos/directory_view.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/find_record.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/short_name.h"
 
 namespace dos {
 
-struct FindData::Snapshot {
-    struct Record {
-        uint8_t attrib;
-        uint16_t time;
-        uint16_t date;
-        uint32_t size;
-        std::string name;
-    };
-    std::vector<Record> records;
-};
-
-namespace {
-
-using Record = FindData::Snapshot::Record;
-
-// Hidden, system and directory entries come only when asked for.
-bool passesMask(uint8_t attributes, uint8_t mask) {
-    uint8_t filtering = attributes & (attrHidden | attrSystem | attrDirectory);
-    return (filtering & ~mask) == 0;
-}
-
-// The record of an entry whose host status is `info`.
-Record makeRecord(const std::string& hostName, const std::string& shortName, const struct stat& info) {
-    Record record;
+FindRecord makeFindRecord(const std::string& hostName, const std::string& shortName, const struct stat& info) {
+    FindRecord record;
     record.attrib = attributesOf(hostName, info);
     packHostTime(info.st_mtime, record.time, record.date);
     record.size = S_ISDIR(info.st_mode) ? 0
@@ -49,7 +28,23 @@ Record makeRecord(const std::string& hostName, const std::string& shortName, con
     return record;
 }
 
-bool hasAll(uint8_t attributes, uint8_t required) { return (attributes & required) == required; }
+void fillFindData(const FindRecord& record, FindData& data) {
+    data.attrib = record.attrib;
+    data.time = record.time;
+    data.date = record.date;
+    data.size = record.size;
+    size_t length = std::min(record.name.size(), sizeof data.name - 1);
+    std::memcpy(data.name, record.name.data(), length);
+    data.name[length] = '\0';
+}
+
+namespace {
+
+using Record = FindRecord;
+
+Record makeRecord(const std::string& hostName, const std::string& shortName, const struct stat& info) {
+    return makeFindRecord(hostName, shortName, info);
+}
 
 // The host directory holding `path` ("/" for a directory in the root).
 std::string parentDirectory(const std::string& path) {
@@ -70,14 +65,7 @@ bool parentStatus(const DirectoryView& view, int dirFd, struct stat& info) {
 }
 
 void fill(FindData& data) {
-    const Record& record = data.snapshot->records[data.next];
-    data.attrib = record.attrib;
-    data.time = record.time;
-    data.date = record.date;
-    data.size = record.size;
-    size_t length = std::min(record.name.size(), sizeof data.name - 1);
-    std::memcpy(data.name, record.name.data(), length);
-    data.name[length] = '\0';
+    fillFindData(data.snapshot->records[data.next], data);
     ++data.next;
 }
 

@@ -25,6 +25,11 @@ struct ListedEntry {
     std::string shortName;
     bool isDirectory = false;
     bool isSymlink = false;
+    // False for a directory the host's listing named as one (no link): its
+    // device and inode then come from the listing itself (the parent's
+    // device and the entry's inode number), which a mount point does not
+    // share with what is mounted there. Looked at on the host when needed.
+    bool identityKnown = true;
     uint64_t device = 0;  // of the entry itself, links followed
     uint64_t inode = 0;
 };
@@ -43,10 +48,17 @@ struct Listing {
     // first rule matched: such a match cannot move to another entry while
     // this one exists, since short names stay with their files.
     int find(const std::string& dosName, bool* byShortName = nullptr) const;
+    // Index of the entry with exactly this host name; -1 when none.
+    int findHostName(const std::string& hostName) const;
 
-    std::unordered_map<std::string, size_t> byHostName;
-    std::unordered_map<std::string, size_t> byShortName;
-    std::unordered_map<std::string, size_t> byUpperHostName;  // first in host order
+private:
+    int findShortName(const std::string& shortName) const;
+    // The host name indexes, built by the first look-up that needs them:
+    // a walk through a directory asks only for short names.
+    void buildHostIndexes() const;
+    mutable bool hostIndexed = false;
+    mutable std::unordered_map<std::string, size_t> byHostName;
+    mutable std::unordered_map<std::string, size_t> byUpperHostName;  // first in host order
 };
 
 // The listing of host directory `hostDir`. Returns 0, errPathNotFound when
@@ -55,6 +67,12 @@ struct Listing {
 // call (fresh, never from the cache).
 int listDirectory(const std::string& hostDir, std::shared_ptr<const Listing>& listing,
                   struct stat* dirStat = nullptr);
+
+// As listDirectory, for host directory `hostDir` already open as `dirFd`
+// (which stays open and whose status the call takes with fstat): a walk
+// that holds its directories open lists each without a path look-up.
+int listOpenDirectory(int dirFd, const std::string& hostDir, std::shared_ptr<const Listing>& listing,
+                      struct stat* dirStat = nullptr);
 
 // The listing of host directory (device, inode) as last read, without any
 // look at the host; null when none is held or it was read too close to a

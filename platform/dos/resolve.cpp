@@ -1,4 +1,6 @@
 // DOS paths to host paths and back.
+#include <sys/stat.h>
+
 #include "platform/dos/directory_view.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_path.h"
@@ -67,6 +69,19 @@ int resolvePath(const std::string& dosPath, std::string& hostPath) {
     return errNone;
 }
 
+namespace {
+
+// The device and inode of a directory the listing took from the host's
+// directory entry: a mount point has those of what is mounted there.
+void lookAtDirectory(const std::string& hostPath, DirectoryIdentity& identity) {
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0) return;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+}
+
+}  // namespace
+
 int directoryIdentity(const std::string& dosPath, DirectoryIdentity& identity) {
     identity = DirectoryIdentity();
     // A directory walk asks about the subdirectories of the directory it
@@ -81,6 +96,7 @@ int directoryIdentity(const std::string& dosPath, DirectoryIdentity& identity) {
         identity.device = recalled->device;
         identity.inode = recalled->inode;
         identity.isLink = recalled->isSymlink;
+        if (!recalled->identityKnown) lookAtDirectory(hostPath, identity);
         return errNone;
     }
     ResolvedPath resolved;
@@ -95,6 +111,7 @@ int directoryIdentity(const std::string& dosPath, DirectoryIdentity& identity) {
     identity.device = entry.device;
     identity.inode = entry.inode;
     identity.isLink = entry.isSymlink;
+    if (!entry.identityKnown) lookAtDirectory(resolved.hostPath, identity);
     return errNone;
 }
 
@@ -147,11 +164,11 @@ int hostToDosPath(const std::string& hostPath, std::string& dosPath) {
         std::string name = bestRest.substr(start, end - start);
         bool last = end == bestRest.size();
         start = end + 1;
-        auto exact = view.listing->byHostName.find(name);
-        if (exact == view.listing->byHostName.end() || !view.shows(view.listing->entries[exact->second])) {
+        int exact = view.listing->findHostName(name);
+        if (exact < 0 || !view.shows(view.listing->entries[static_cast<size_t>(exact)])) {
             return errPathNotFound;
         }
-        const ListedEntry entry = view.listing->entries[exact->second];
+        const ListedEntry entry = view.listing->entries[static_cast<size_t>(exact)];
         if (last) {
             view.dosParts.push_back(entry.shortName);
             view.prefixLength += 1 + entry.shortName.size();
