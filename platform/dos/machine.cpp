@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/dos/alias_store.h"
 #include "platform/dos/directory_view.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_path.h"
@@ -83,6 +84,7 @@ int useMachine(const std::string& dir) {
     }
     forgetAllListings();
     forgetWalks();
+    forgetAliases();
 
     state.currentDrive = firstMappedDrive(state);
     std::string here = logicalWorkingDirectory();

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string_view>
 
 #include "platform/dos/dos.h"
@@ -128,15 +129,53 @@ void AliasTable::set(const std::string& shortName, const std::string& hostName) 
     shortOfHost[hostName] = shortName;
 }
 
+namespace {
+
+// The upper-case form of a plain 8.3 name that is not in upper case
+// already: recorded in a table only to keep it with its file while the
+// table lives, never a reason to write the table.
+bool isUpperCasing(const std::string& shortName, const std::string& hostName) {
+    return shortName != hostName && isValidShortName(hostName) && upperAscii(hostName) == shortName;
+}
+
+// The common directory: no table yet, every name a valid 8.3 name and no
+// two alike in upper case. Each name is then its own upper-case form, as
+// the full rules would give it.
+bool assignPlainNames(const std::vector<std::string>& hostNames, AliasTable& table,
+                      std::vector<std::string>& shortNames) {
+    if (!table.hostOfShort.empty() || !table.shortOfHost.empty()) return false;
+    std::vector<std::string> uppers;
+    uppers.reserve(hostNames.size());
+    for (const std::string& name : hostNames) {
+        if (!isValidShortName(name)) return false;
+        uppers.push_back(upperAscii(name));
+    }
+    std::vector<std::string> sorted = uppers;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+    for (size_t i = 0; i < hostNames.size(); ++i) {
+        if (uppers[i] != hostNames[i]) table.set(uppers[i], hostNames[i]);
+        shortNames[i] = std::move(uppers[i]);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isRecordedUpperCasing(const std::string& shortName, const std::string& hostName) {
+    return isUpperCasing(shortName, hostName);
+}
+
 bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& table,
                       std::vector<std::string>& shortNames) {
     bool changed = false;
     shortNames.assign(hostNames.size(), std::string());
+    if (assignPlainNames(hostNames, table, shortNames)) return false;
     // `hostNames` is sorted: a present name is found by halving.
     auto present = [&](const std::string& hostName) {
         return std::binary_search(hostNames.begin(), hostNames.end(), hostName);
     };
-    std::set<std::string> given;  // short names held by present files
+    std::unordered_set<std::string> given;  // short names held by present files
 
     // 1. Names the table knows keep what they were given.
     for (size_t i = 0; i < hostNames.size(); ++i) {
@@ -164,6 +203,8 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
         given.insert(name);
     }
     // 3. Valid names in another case take their upper-case form when free.
+    // The table keeps it with the file while it lives; it is no change
+    // worth recording, since the name itself gives it again.
     for (size_t i = 0; i < hostNames.size(); ++i) {
         const std::string& name = hostNames[i];
         if (!shortNames[i].empty() || !isValidShortName(name)) continue;
@@ -172,32 +213,40 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
         shortNames[i] = upper;
         given.insert(upper);
         table.set(upper, name);
-        changed = true;
     }
     // 4. Everything else gets an alias with the lowest free number. The
-    // search for a free number resumes where the last one of the same
-    // stem stopped, so a directory of thousands of similar names stays fast
-    // (names alike in their first seven characters get the same aliases).
+    // search for a free number resumes where the last one of the same stem
+    // and number width stopped (the stem shrinks as the number grows), so
+    // a directory of thousands of similar names stays fast.
     bool aliasesWanted = std::any_of(shortNames.begin(), shortNames.end(),
                                      [](const std::string& shortName) { return shortName.empty(); });
     if (!aliasesWanted) return changed;
     // Real names of present files are never handed out as aliases, nor
     // any short name the table holds.
-    std::set<std::string> taken = given;
+    std::unordered_set<std::string> taken = given;
     for (const std::string& name : hostNames) {
         if (isValidShortName(name)) taken.insert(upperAscii(name));
     }
     for (const auto& entry : table.hostOfShort) taken.insert(entry.first);
-    std::map<std::string, int> nextNumber;
+    std::unordered_map<std::string, int> nextNumber;
     for (size_t i = 0; i < hostNames.size(); ++i) {
         if (!shortNames[i].empty()) continue;
         AliasParts parts = aliasParts(hostNames[i]);
-        int& number = nextNumber[parts.base.substr(0, baseLength - 1) + "." + parts.extension];
-        if (number == 0) number = 1;
         std::string alias;
-        for (; number < 1000000; ++number) {
-            alias = makeAlias(parts, number);
-            if (!taken.count(alias)) break;
+        bool found = false;
+        int low = 1;
+        for (size_t digits = 1; digits <= 6 && !found; ++digits, low *= 10) {
+            int high = low * 10 - 1;
+            std::string key = std::to_string(digits) + parts.base.substr(0, baseLength - 1 - digits) + "." + parts.extension;
+            int& number = nextNumber[key];
+            if (number < low) number = low;
+            for (; number <= high; ++number) {
+                alias = makeAlias(parts, number);
+                if (!taken.count(alias)) {
+                    found = true;
+                    break;
+                }
+            }
         }
         shortNames[i] = alias;
         taken.insert(alias);

@@ -29,10 +29,16 @@ struct AliasTable {
 // their short name. Valid 8.3 names written in upper case are their own
 // short name unless the table gave it to another present file. Any other
 // name gets the upper-case form when it is a free valid 8.3 name, else an
-// alias BASE~N.EXT with the lowest free N; both are recorded in `table` so
-// that they never move to another file. Returns true when `table` changed.
+// alias BASE~N.EXT with the lowest free N; both go into `table` so that
+// they stay with their file. Returns true when `table` gained what must be
+// recorded: an alias, or a reserved name taken back by its real bearer.
+// An upper-case form alone is no such change (the name gives it again).
 bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& table,
                       std::vector<std::string>& shortNames);
+
+// True when `shortName` is merely the upper-case form of the valid 8.3
+// name `hostName`: what a table holds only while it lives.
+bool isRecordedUpperCasing(const std::string& shortName, const std::string& hostName);
 
 // DOS wildcard match of an 8.3 name against a pattern: name and extension
 // are separate blank-padded fields; "*" fills the rest of its field, "?"

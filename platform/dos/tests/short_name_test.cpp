@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,6 +120,35 @@ TEST(ShortNames, ManySimilarNamesStayDistinct) {
     std::set<std::string> distinct(shortNames.begin(), shortNames.end());
     EXPECT_EQ(distinct.size(), names.size());
     for (const std::string& name : shortNames) EXPECT_TRUE(dos::isValidShortName(name)) << name;
+}
+
+TEST(ShortNames, StemsThatShareTheirShorterFormsTakeTheLowestFreeNumbers) {
+    // Names alike in six characters but not in seven share their aliases
+    // from the first number on, those alike in five from ~10 on.
+    std::vector<std::string> names;
+    for (const char* stem : {"abcdefx", "abcdefy", "abcdez", "abcdq"}) {
+        for (int i = 0; i < 60; ++i) names.push_back(std::string(stem) + " map " + std::to_string(i) + ".wad");
+    }
+    std::sort(names.begin(), names.end());
+    dos::AliasTable table;
+    std::vector<std::string> shortNames;
+    dos::assignShortNames(names, table, shortNames);
+    // Each alias has the lowest number whose alias no earlier name took.
+    std::set<std::string> given;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string base;
+        for (char c : names[i].substr(0, names[i].find('.'))) {
+            if (c != ' ') base += char(std::toupper(static_cast<unsigned char>(c)));
+        }
+        std::string expected;
+        for (int n = 1; expected.empty(); ++n) {
+            std::string suffix = "~" + std::to_string(n);
+            std::string alias = base.substr(0, 8 - suffix.size()) + suffix + ".WAD";
+            if (!given.count(alias)) expected = alias;
+        }
+        EXPECT_EQ(shortNames[i], expected) << names[i];
+        given.insert(shortNames[i]);
+    }
 }
 
 TEST(AliasTableFile, RoundTripsOddHostNames) {
