@@ -1,20 +1,17 @@
 #include "catalogue/file_search.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 #include <strings.h>
 
+#include "platform/text/text.h"
+
 namespace {
 
 // Longest DOS path without its terminating zero.
 constexpr size_t longestPath = dos::maxPath - 1;
-
-void copyText(char* target, size_t size, const char* text) {
-    std::snprintf(target, size, "%s", text);
-}
 
 }  // namespace
 
@@ -100,14 +97,14 @@ int16_t TDirSearch::walkDirectory(dos::TreeScan& scan, const std::string& dir, c
 void TDirSearch::onDirectory(const char*) {}
 
 TDriveSearch::TDriveSearch(const char* rootDir) {
-    copyText(this->rootDir, sizeof this->rootDir, rootDir != nullptr && *rootDir ? rootDir : "\\");
+    text::copyField(this->rootDir, sizeof this->rootDir, rootDir != nullptr && *rootDir ? rootDir : "\\");
 }
 
 int16_t TDriveSearch::search(const char* drives, const char* pattern) {
     // " :" and the root directory; the drive letter goes in front.
     std::string start = std::string(" :") + rootDir;
     for (const char* d = drives; *d; ++d) {
-        char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*d)));
+        const char letter = text::upper(*d);
         if ((driveFlags & skipFloppies) && (letter == 'A' || letter == 'B')) continue;
         start[0] = letter;
         onDrive(letter);
@@ -137,7 +134,7 @@ int16_t TAutoSearch::search(const char* drives, const char*) {
 
 int16_t TAutoSearch::onFile(const char* directory, const dos::FindData& file) {
     if (strcasecmp(file.name, targetName) != 0) return 0;
-    copyText(foundDir, sizeof foundDir, directory);
+    text::copyField(foundDir, sizeof foundDir, directory);
     return -1;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalogue/dos_date_text.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -12,13 +13,11 @@ struct Word {
     size_t length = 0;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 // The next blank-separated word at or after `cursor`; length 0 at the end.
 Word nextWord(const char*& cursor) {
-    while (isBlank(*cursor)) ++cursor;
+    while (text::isBlank(*cursor)) ++cursor;
     Word word{cursor, 0};
-    while (*cursor && !isBlank(*cursor)) ++cursor;
+    while (*cursor && !text::isBlank(*cursor)) ++cursor;
     word.length = size_t(cursor - word.start);
     return word;
 }
@@ -120,7 +119,7 @@ bool parseMapLine(const char* line, MapLine& out) {
     if (line[0] != '>') return false;
     const char* cursor = line + 1;
     // The name follows the ">" directly.
-    if (isBlank(*cursor)) return false;
+    if (text::isBlank(*cursor)) return false;
     Word name = nextWord(cursor);
     Word size = nextWord(cursor);
     uint32_t value = 0;

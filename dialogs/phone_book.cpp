@@ -13,6 +13,7 @@
 #include "dialogs/ui/opponent_dialog.h"
 #include "dialogs/ui/refused_chars_validator.h"
 #include "fileio/ini_io.h"
+#include "platform/text/text.h"
 
 using namespace tui;
 
@@ -26,15 +27,7 @@ const char* const notSavedFormat = "Unable to write the phone book into %s";
 // Cuts blanks and tabs from both ends of a field: the file would lose them
 // (the store skips those before a value and cuts those after a key), so
 // the entry in memory is the one that loads back.
-void trimField(char* field, size_t size) {
-    const size_t length = strnlen(field, size - 1);
-    size_t start = 0;
-    while (start < length && (field[start] == ' ' || field[start] == '\t')) ++start;
-    size_t stop = length;
-    while (stop > start && (field[stop - 1] == ' ' || field[stop - 1] == '\t')) --stop;
-    std::memmove(field, field + start, stop - start);
-    std::memset(field + (stop - start), 0, size - (stop - start));
-}
+void trimField(char* field, size_t size) { text::copyField(field, size, text::trim(text::fieldText(field, size))); }
 
 OpponentEntry tidied(const OpponentEntry& entry) {
     OpponentEntry out = entry;
@@ -213,8 +206,8 @@ void PhoneBook::focusName(const char* name) {
 
 void PhoneBook::handleEvent(TEvent& event) {
     if (event.what == evCommand && event.message.command == cmOK && usedCount == 0) {
-        copyField(current->opponent.name, sizeof current->opponent.name, "NOBODY");
-        copyField(current->opponent.phone, sizeof current->opponent.phone, "555-5555");
+        text::copyField(current->opponent.name, sizeof current->opponent.name, "NOBODY");
+        text::copyField(current->opponent.phone, sizeof current->opponent.phone, "555-5555");
         current->opponent.rating = 0;
     }
     // The framework may clear the event while handling it: note what it was.
@@ -289,17 +282,17 @@ void PhoneBook::onDelete() {
 namespace {
 
 void copyFromSettings(OpponentRecord& record, const Settings& s) {
-    copyField(record.opponent.name, sizeof record.opponent.name, s.CurOppName);
-    copyField(record.opponent.phone, sizeof record.opponent.phone, s.CurOppPhone);
+    text::copyField(record.opponent.name, sizeof record.opponent.name, s.CurOppName);
+    text::copyField(record.opponent.phone, sizeof record.opponent.phone, s.CurOppPhone);
     record.opponent.rating = s.CurOppRating;
-    for (int i = 0; i < ratingCount; ++i) copyField(record.ratingTexts[i], ratingSize, s.OpponentRating[i]);
+    for (int i = 0; i < ratingCount; ++i) text::copyField(record.ratingTexts[i], ratingSize, s.OpponentRating[i]);
 }
 
 void copyToSettings(const OpponentRecord& record, Settings& s) {
-    copyField(s.CurOppName, sizeof s.CurOppName, record.opponent.name);
-    copyField(s.CurOppPhone, sizeof s.CurOppPhone, record.opponent.phone);
+    text::copyField(s.CurOppName, sizeof s.CurOppName, record.opponent.name);
+    text::copyField(s.CurOppPhone, sizeof s.CurOppPhone, record.opponent.phone);
     s.CurOppRating = record.opponent.rating >= 0 && record.opponent.rating < ratingCount ? record.opponent.rating : 0;
-    for (int i = 0; i < ratingCount; ++i) copyField(s.OpponentRating[i], ratingSize, record.ratingTexts[i]);
+    for (int i = 0; i < ratingCount; ++i) text::copyField(s.OpponentRating[i], ratingSize, record.ratingTexts[i]);
 }
 
 }  // namespace

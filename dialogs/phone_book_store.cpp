@@ -10,6 +10,7 @@
 
 #include "fileio/ini_io.h"
 #include "fileio/ini_scan.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ const char* const ratingDefaults[ratingCount] = {
     "This guy should've been a navy seal.",
     "TERMINATOR!",
 };
-
-std::string_view trimTrailingBlanks(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 // The entry of `body` whose whole key (trailing blanks and tabs aside)
 // equals `name` without regard to case; text.size() when there is none.
@@ -37,7 +33,7 @@ size_t findExactEntry(std::string_view text, size_t body, std::string_view name)
         if (pos >= end) return text.size();
         const size_t equals = iniscan::equalsOnLine(text, pos);
         if (equals < text.size()) {
-            std::string_view key = trimTrailingBlanks(text.substr(pos, equals - pos));
+            std::string_view key = text::trimEnd(text.substr(pos, equals - pos));
             if (key.size() == name.size() && iniscan::startsWithName(key, 0, name)) return pos;
         }
         pos = iniscan::nextLine(text, pos);
@@ -98,17 +94,7 @@ bool hasNoneOf(const char* text, const char* refused) {
     return text == nullptr || std::strpbrk(text, refused) == nullptr;
 }
 
-void copyField(char* to, size_t size, const char* from) {
-    if (size == 0) return;
-    const size_t length = from == nullptr ? 0 : strnlen(from, size - 1);
-    if (length > 0) std::memcpy(to, from, length);
-    std::memset(to + length, 0, size - length);
-}
-
-bool sameName(const char* a, const char* b) {
-    const std::string_view left(a), right(b);
-    return left.size() == right.size() && iniscan::startsWithName(left, 0, right);
-}
+bool sameName(const char* a, const char* b) { return text::equalsIgnoringCase(a, b); }
 
 void formatOpponentValue(char* out, size_t outSize, const OpponentEntry& entry) {
     std::snprintf(out, outSize, "%.*s~r%d", opponentPhoneSize - 1, entry.phone, entry.rating);
@@ -139,7 +125,7 @@ int loadPhoneBook(IniIO& ini, OpponentEntry (&slots)[phoneBookSlots],
         std::snprintf(key, sizeof key, "OpponentRating%d", i + 1);
         char text[ratingSize];
         ini.readString(phoneBookSection, key, text, defaultRatingText(i), ratingSize - 1);
-        copyField(ratingTexts[i], ratingSize, text);
+        text::copyField(ratingTexts[i], ratingSize, text);
     }
 
     ini.readString(phoneBookListSection, nullptr, keys.get(), "", phoneBookKeyListSize);
@@ -148,8 +134,7 @@ int loadPhoneBook(IniIO& ini, OpponentEntry (&slots)[phoneBookSlots],
     // empty one; the store never writes past the buffer's size.
     for (const char* key = keys.get(); *key != '\0' && filled < phoneBookSlots; key += std::strlen(key) + 1) {
         OpponentEntry entry{};
-        const std::string_view trimmed = trimTrailingBlanks(key);
-        copyField(entry.name, sizeof entry.name, std::string(trimmed).c_str());
+        text::copyField(entry.name, sizeof entry.name, text::trimEnd(key));
         if (entry.name[0] == '\0') continue;
         bool known = false;
         for (int i = 0; i < filled && !known; ++i) known = sameName(slots[i].name, entry.name);
@@ -170,14 +155,14 @@ bool savePhoneBook(IniIO& ini, const OpponentEntry (&slots)[phoneBookSlots],
         char key[24];
         std::snprintf(key, sizeof key, "OpponentRating%d", i + 1);
         char text[ratingSize];
-        copyField(text, sizeof text, ratingTexts[i]);
+        text::copyField(text, sizeof text, ratingTexts[i]);
         written = ini.writeString(phoneBookSection, key, text) != 0 && written;
     }
     bool first = true;
     for (const OpponentEntry& slot : slots) {
         if (slot.name[0] == '\0') continue;
         char name[opponentNameSize];
-        copyField(name, sizeof name, slot.name);
+        text::copyField(name, sizeof name, slot.name);
         char value[opponentPhoneSize + 16];
         formatOpponentValue(value, sizeof value, slot);
         // The first write makes the section anew at the end of the file.

@@ -61,10 +61,6 @@ const char* defaultRatingText(int rating);
 // Whether `text` holds none of `refused`.
 bool hasNoneOf(const char* text, const char* refused);
 
-// Copies `from` into a field of `size` bytes, cut to size - 1 characters,
-// the rest of the field zero.
-void copyField(char* to, size_t size, const char* from);
-
 // Whether two names are equal without regard to letter case.
 bool sameName(const char* a, const char* b);
 

@@ -7,10 +7,11 @@
 #include <new>
 
 #include "platform/dos/dos.h"
+#include "platform/text/text.h"
 
 BatchFileIO::BatchFileIO(const char* name, int16_t echo, int16_t size)
     : capacity(size < 0 ? int16_t(0) : size), echoOn(echo) {
-    std::snprintf(fileName, sizeof fileName, "%s", name == nullptr ? "" : name);
+    text::copyField(fileName, sizeof fileName, name);
     if (capacity > 0) lineBuffer.reset(new (std::nothrow) char[static_cast<size_t>(capacity)]);
     reset();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fileio/ini_scan.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ int16_t copyLimited(char* out, std::string_view source, int16_t max) {
     if (n > 0) std::memcpy(out, source.data(), n);
     out[n] = '\0';
     return static_cast<int16_t>(n);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && iniscan::startsWithName(a, 0, b);
 }
 
 // "%d"-style reading of a signed 16-bit number: blanks, a sign, digits.
@@ -45,7 +42,7 @@ int16_t parseInt16(std::string_view value) {
 }  // namespace
 
 IniIO::IniIO(const char* name) {
-    std::snprintf(fileName, sizeof fileName, "%s", name == nullptr ? "" : name);
+    text::copyField(fileName, sizeof fileName, name);
     if (!open(fileName, modeReadWrite)) {
         // Missing or read-only: an empty text that the first save creates.
         clearError();
@@ -131,7 +128,7 @@ int16_t IniIO::listKeys(size_t body, char* out, int16_t max) {
             continue;
         }
         std::string_view name = all.substr(pos, equals - pos);
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+        name = text::trimEnd(name);
         if (max < 0 || used + name.size() + 1 > static_cast<size_t>(max)) break;
         std::memcpy(out + used - 1, name.data(), name.size());
         out[used - 1 + name.size()] = '\0';
@@ -154,8 +151,8 @@ int16_t IniIO::readBool(const char* section, const char* key, int16_t defaultVal
     char value[80];
     readString(section, key, value, "", 79);
     std::string_view v(value);
-    if (equalsIgnoringCase(v, "YES") || equalsIgnoringCase(v, "TRUE") || v.starts_with('1')) return 1;
-    if (equalsIgnoringCase(v, "NO") || equalsIgnoringCase(v, "FALSE") || v.starts_with('0')) return 0;
+    if (text::equalsIgnoringCase(v, "YES") || text::equalsIgnoringCase(v, "TRUE") || v.starts_with('1')) return 1;
+    if (text::equalsIgnoringCase(v, "NO") || text::equalsIgnoringCase(v, "FALSE") || v.starts_with('0')) return 0;
     return defaultValue;
 }
 

@@ -1,7 +1,7 @@
 // The scanning rules of the INI store.
 #include "fileio/ini_scan.h"
 
-#include <cctype>
+#include "platform/text/text.h"
 
 namespace iniscan {
 
@@ -89,13 +89,7 @@ size_t findHeader(std::string_view text, size_t from) {
 }
 
 bool startsWithName(std::string_view text, size_t pos, std::string_view name) {
-    if (pos > text.size() || text.size() - pos < name.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        auto a = static_cast<unsigned char>(text[pos + i]);
-        auto b = static_cast<unsigned char>(name[i]);
-        if (std::toupper(a) != std::toupper(b)) return false;
-    }
-    return true;
+    return pos <= text.size() && text::startsWithIgnoringCase(text.substr(pos), name);
 }
 
 SectionHit findSection(std::string_view text, std::string_view name) {

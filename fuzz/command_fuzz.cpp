@@ -10,11 +10,10 @@
 #include "platform/command/builtins.h"
 #include "platform/command/command_line.h"
 #include "platform/command/file_names.h"
+#include "platform/text/text.h"
 
 namespace fuzz {
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 void checkLine(const std::string& line) {
     command::CommandLine parsed = command::parseCommandLine(line);
@@ -25,12 +24,12 @@ void checkLine(const std::string& line) {
         check(line.compare(line.size() - parsed.tail.size(), parsed.tail.size(), parsed.tail) == 0,
               "the tail is not the end of the line");
     }
-    std::string upper = command::upperCase(parsed.word);
+    std::string upper = text::upper(parsed.word);
     check(upper.size() == parsed.word.size(), "upper case changed the length");
     command::findBuiltin(upper);
 
-    std::string trimmed = command::trimBlanks(parsed.tail);
-    check(trimmed.empty() || (!isBlank(trimmed.front()) && !isBlank(trimmed.back())), "trimBlanks left blanks");
+    std::string_view trimmed = text::trim(parsed.tail);
+    check(trimmed.empty() || (!text::isBlank(trimmed.front()) && !text::isBlank(trimmed.back())), "trim left blanks");
     std::string rest = parsed.tail;
     for (int argument = 0; argument < 16; ++argument) {
         size_t before = rest.size();

@@ -6,6 +6,7 @@
 #include "loader/windows_check.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/machine.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ std::vector<std::string> pathDirectories() {
     while (start <= path.size()) {
         size_t end = path.find(';', start);
         if (end == std::string::npos) end = path.size();
-        std::string entry = path.substr(start, end - start);
-        while (!entry.empty() && (entry.front() == ' ' || entry.front() == '\t')) entry.erase(entry.begin());
-        while (!entry.empty() && (entry.back() == ' ' || entry.back() == '\t')) entry.pop_back();
+        std::string entry(text::trim(std::string_view(path).substr(start, end - start)));
         if (!entry.empty()) directories.push_back(entry);
         start = end + 1;
     }

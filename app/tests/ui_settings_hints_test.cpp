@@ -12,6 +12,7 @@
 #include "app/ui/drive_list_dialog.h"
 #include "app/ui/editor_config_dialog.h"
 #include "platform/dos/tests/temp_machine.h"
+#include "platform/text/text.h"
 #include "platform/tui/headless_screen.h"
 #include "platform/tui/tui.h"
 
@@ -25,11 +26,7 @@ public:
     HintApp() : TProgInit(&TVovoDedevApp::initStatusLine, &TProgram::initMenuBar, &TApplication::initDeskTop) {}
 };
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-    return s;
-}
+std::string trimmed(const std::string& s) { return std::string(text::trim(s, " ")); }
 
 struct SettingsHintsTest : ::testing::Test {
     dos::testing::TempMachine machine{"C"};

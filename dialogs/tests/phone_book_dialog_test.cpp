@@ -16,6 +16,7 @@
 #include "app/ui/string_display.h"
 #include "dialogs/phone_book.h"
 #include "dialogs/ui/opponent_dialog.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -78,10 +79,7 @@ struct PhoneBookDialogTest : UiFixture {
         const size_t at = text.find("[PhoneBookList]");
         return at == std::string::npos ? std::string() : text.substr(at);
     }
-    static std::string trimmed(std::string s) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
+    static std::string trimmed(const std::string& s) { return std::string(text::trimEnd(s, " ")); }
 };
 
 TEST_F(PhoneBookDialogTest, LayoutCaptionsAndHelpContexts) {

@@ -9,6 +9,7 @@
 #include "app/tests/scratch_drive.h"
 #include "dialogs/phone_book_store.h"
 #include "fileio/ini_io.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ struct Book {
 
 OpponentEntry opponent(const char* name, const char* phone, int16_t rating) {
     OpponentEntry e{};
-    copyField(e.name, sizeof e.name, name);
-    copyField(e.phone, sizeof e.phone, phone);
+    text::copyField(e.name, sizeof e.name, name);
+    text::copyField(e.phone, sizeof e.phone, phone);
     e.rating = rating;
     return e;
 }
@@ -42,7 +43,7 @@ struct PhoneBookStoreTest : ::testing::Test {
     }
     static Book emptyBook() {
         Book book{};
-        for (int i = 0; i < ratingCount; ++i) copyField(book.ratings[i], ratingSize, defaultRatingText(i));
+        for (int i = 0; i < ratingCount; ++i) text::copyField(book.ratings[i], ratingSize, defaultRatingText(i));
         return book;
     }
 };
@@ -157,7 +158,7 @@ TEST_F(PhoneBookStoreTest, SavesTheUsedSlotsInSlotOrderAtTheEnd) {
     book.slots[0] = opponent("Zed", "555-0001", 4);
     book.slots[2] = opponent("adam", "555-0002", 0);  // slot 1 is free
     book.slots[5] = opponent("Bob", "555-0003", 2);
-    copyField(book.ratings[4], ratingSize, "Unbeatable");
+    text::copyField(book.ratings[4], ratingSize, "Unbeatable");
     ASSERT_TRUE(save(book));
     const std::string text = drive.readFile("ZORBIN.INI");
     EXPECT_EQ(text.find("Old"), std::string::npos) << text;
@@ -233,7 +234,7 @@ TEST_F(PhoneBookStoreTest, ANameMetAgainKeepsItsFirstEntry) {
 TEST_F(PhoneBookStoreTest, AStoredPhoneAndRatingTextsLoseNothingOnTheWayBack) {
     Book book = emptyBook();
     book.slots[0] = opponent("Ann Lee", "(555) 12-34 #9", 1);
-    copyField(book.ratings[0], ratingSize, "Forty characters of rating text, exactly");
+    text::copyField(book.ratings[0], ratingSize, "Forty characters of rating text, exactly");
     ASSERT_EQ(std::strlen(book.ratings[0]), 40u);
     ASSERT_TRUE(save(book));
     const Book again = load();

@@ -5,13 +5,12 @@
 #include "platform/command/command_line.h"
 #include "platform/command/interpreter.h"
 #include "platform/dos/dos.h"
+#include "platform/text/text.h"
 
 namespace command {
 namespace {
 
 constexpr uint8_t controlC = 0x03;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 void echoCommand(CommandInterpreter& interpreter, const std::string& tail) {
     // "echo." prints an empty line (or what follows the dot).
@@ -21,9 +20,9 @@ void echoCommand(CommandInterpreter& interpreter, const std::string& tail) {
     }
     size_t start = 0;
     if (start < tail.size() && (tail[start] == ',' || tail[start] == ';' || tail[start] == '=')) ++start;
-    while (start < tail.size() && isBlank(tail[start])) ++start;
+    while (start < tail.size() && text::isBlank(tail[start])) ++start;
     std::string text = tail.substr(start);
-    std::string word = upperCase(trimBlanks(text));
+    std::string word = text::upper(text::trim(text));
     if (word.empty()) {
         interpreter.print(interpreter.echoOn() ? "ECHO is on\n" : "ECHO is off\n");
     } else if (word == "ON") {
@@ -45,12 +44,12 @@ void printDriveDirectory(CommandInterpreter& interpreter, int drive) {
 }
 
 void cdCommand(CommandInterpreter& interpreter, const std::string& tail) {
-    std::string target = trimBlanks(tail);
+    std::string target(text::trim(tail));
     if (target.empty()) {
         printDriveDirectory(interpreter, dos::currentDrive());
         return;
     }
-    std::string upper = upperCase(target);
+    std::string upper = text::upper(target);
     if (upper.size() == 2 && upper[1] == ':' && upper[0] >= 'A' && upper[0] <= 'Z') {
         printDriveDirectory(interpreter, upper[0] - 'A');
         return;
@@ -79,7 +78,7 @@ void pauseCommand(CommandInterpreter& interpreter, const std::string&) {
 void callCommand(CommandInterpreter& interpreter, const std::string& tail) {
     CommandLine called = parseCommandLine(tail);
     if (called.empty) return;
-    if (BuiltinFunction builtin = findBuiltin(upperCase(called.word))) {
+    if (BuiltinFunction builtin = findBuiltin(text::upper(called.word))) {
         builtin(interpreter, called.tail);
         return;
     }
@@ -93,11 +92,11 @@ void remCommand(CommandInterpreter&, const std::string&) {}
 // "command" alone is an interactive nested interpreter; "command /c LINE"
 // runs LINE in one and returns. Other switches mean nothing here.
 void commandCommand(CommandInterpreter& interpreter, const std::string& tail) {
-    std::string rest = trimBlanks(tail);
-    std::string upper = upperCase(rest);
+    std::string rest(text::trim(tail));
+    std::string upper = text::upper(rest);
     size_t run = upper.find("/C");
     if (run != std::string::npos) {
-        interpreter.runNested(trimBlanks(rest.substr(run + 2)));
+        interpreter.runNested(std::string(text::trim(std::string_view(rest).substr(run + 2))));
     } else {
         interpreter.runNested(std::nullopt);
     }

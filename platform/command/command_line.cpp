@@ -3,16 +3,16 @@
 
 #include <cstring>
 
+#include "platform/text/text.h"
+
 namespace command {
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // strchr also finds the terminating zero; a NUL byte read from a file is no
 // member of any set here.
 bool isOneOf(const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
-bool endsWord(char c) { return isBlank(c) || isOneOf(",;=/", c); }
+bool endsWord(char c) { return text::isBlank(c) || isOneOf(",;=/", c); }
 
 // Built-ins DOS lets stand glued to their argument: "echo." prints an empty
 // line, "cd.." and "cd\" change directory.
@@ -26,29 +26,13 @@ constexpr GluedBuiltin gluedBuiltins[] = {
 
 }  // namespace
 
-std::string upperCase(const std::string& text) {
-    std::string upper = text;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
-std::string trimBlanks(const std::string& text) {
-    size_t start = 0;
-    while (start < text.size() && isBlank(text[start])) ++start;
-    size_t end = text.size();
-    while (end > start && isBlank(text[end - 1])) --end;
-    return text.substr(start, end - start);
-}
-
 std::string firstArgument(const std::string& text, std::string& rest) {
     size_t start = 0;
-    while (start < text.size() && isBlank(text[start])) ++start;
+    while (start < text.size() && text::isBlank(text[start])) ++start;
     size_t end = start;
-    while (end < text.size() && !isBlank(text[end])) ++end;
+    while (end < text.size() && !text::isBlank(text[end])) ++end;
     size_t next = end;
-    while (next < text.size() && isBlank(text[next])) ++next;
+    while (next < text.size() && text::isBlank(text[next])) ++next;
     // `rest` may be `text` itself: take the argument before overwriting it.
     std::string argument = text.substr(start, end - start);
     rest = text.substr(next);
@@ -59,7 +43,7 @@ CommandLine parseCommandLine(const std::string& line) {
     CommandLine parsed;
     size_t start = 0;
     // Blanks and the separators ",;=" before the word are skipped, as DOS does.
-    while (start < line.size() && (isBlank(line[start]) || line[start] == '@' || isOneOf(",;=", line[start]))) {
+    while (start < line.size() && (text::isBlank(line[start]) || line[start] == '@' || isOneOf(",;=", line[start]))) {
         if (line[start] == '@') parsed.silent = true;
         ++start;
     }
@@ -68,7 +52,7 @@ CommandLine parseCommandLine(const std::string& line) {
     size_t end = start;
     while (end < line.size() && !endsWord(line[end])) ++end;
     std::string word = line.substr(start, end - start);
-    std::string upper = upperCase(word);
+    std::string upper = text::upper(word);
     for (const GluedBuiltin& builtin : gluedBuiltins) {
         size_t length = std::strlen(builtin.name);
         if (upper.size() > length && upper.compare(0, length, builtin.name) == 0 &&

@@ -23,12 +23,6 @@ struct CommandLine {
 // delimiter that ended the word, as DOS hands a program its command tail.
 CommandLine parseCommandLine(const std::string& line);
 
-// `text` in upper case (ASCII letters only; DOS names are case-blind).
-std::string upperCase(const std::string& text);
-
-// `text` without leading and trailing blanks and tabs.
-std::string trimBlanks(const std::string& text);
-
 // The first blank-separated argument of `text` and, through `rest`, what
 // follows it (leading blanks removed). Empty when there is none. `rest`
 // may be `text` itself.

@@ -12,6 +12,7 @@
 #include "platform/command/interpreter.h"
 #include "platform/command/key_source.h"
 #include "platform/dos/dos.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     command::KeySource keys(*console);
     command::CommandInterpreter interpreter(*console, keys);
     for (size_t i = 0; i < args.size(); ++i) {
-        if (command::upperCase(args[i]) != "/C") continue;
+        if (text::upper(args[i]) != "/C") continue;
         std::string line;
         for (size_t j = i + 1; j < args.size(); ++j) line += (line.empty() ? "" : " ") + args[j];
         interpreter.runCommandLine(line);

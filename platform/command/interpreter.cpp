@@ -8,6 +8,7 @@
 #include "platform/command/command_line.h"
 #include "platform/command/program_search.h"
 #include "platform/dos/dos.h"
+#include "platform/text/text.h"
 
 namespace command {
 
@@ -48,7 +49,7 @@ int CommandInterpreter::run() {
         if (end == LineEnd::endOfInput) {
             // The input ended in the middle of the prompt's line.
             print("\n");
-            if (!trimBlanks(line).empty()) runCommandLine(line);
+            if (!text::trim(line).empty()) runCommandLine(line);
             break;
         }
         commandSincePrompt = !parseCommandLine(line).empty;
@@ -89,14 +90,14 @@ void CommandInterpreter::runNextBatchLine() {
     }
     CommandLine parsed = parseCommandLine(line);
     if (parsed.empty) return;
-    if (echo_ && !parsed.silent) print("\n" + prompt() + trimBlanks(line) + "\n");
+    if (echo_ && !parsed.silent) print("\n" + prompt() + std::string(text::trim(line)) + "\n");
     execute(line);
 }
 
 void CommandInterpreter::execute(const std::string& line) {
     CommandLine parsed = parseCommandLine(line);
     if (parsed.empty) return;
-    std::string upper = upperCase(parsed.word);
+    std::string upper = text::upper(parsed.word);
     if (upper.size() == 2 && upper[1] == ':' && upper[0] >= 'A' && upper[0] <= 'Z') {
         changeDrive(upper[0]);
         return;

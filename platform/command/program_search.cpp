@@ -7,6 +7,7 @@
 #include "platform/command/file_names.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/machine.h"
+#include "platform/text/text.h"
 
 namespace command {
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::string> searchDirectories() {
     while (start <= path.size()) {
         size_t end = path.find(';', start);
         if (end == std::string::npos) end = path.size();
-        std::string entry = trimBlanks(path.substr(start, end - start));
+        std::string entry(text::trim(std::string_view(path).substr(start, end - start)));
         if (!entry.empty()) directories.push_back(withSeparator(entry));
         start = end + 1;
     }
@@ -52,7 +53,7 @@ bool findProgram(const std::string& word, FoundProgram& found) {
     std::vector<std::string> candidates;
     size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) {
-        if (!isStartableExtension(upperCase(name.substr(dot + 1)))) return false;
+        if (!isStartableExtension(text::upper(std::string_view(name).substr(dot + 1)))) return false;
         candidates.push_back(name);
     } else {
         for (const char* extension : startableExtensions) candidates.push_back(name + "." + extension);
@@ -64,7 +65,7 @@ bool findProgram(const std::string& word, FoundProgram& found) {
             std::string dosPath = place + candidate;
             if (!isFile(dosPath)) continue;
             if (dos::fullPath(dosPath, found.dosPath) != dos::errNone) continue;
-            std::string upper = upperCase(candidate);
+            std::string upper = text::upper(candidate);
             found.isBatch = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".BAT") == 0;
             return true;
         }

@@ -8,11 +8,12 @@
 #include "platform/dos/lru_map.h"
 #include "platform/dos/machine_state.h"
 #include "platform/dos/short_name.h"
+#include "platform/text/text.h"
 
 namespace dos {
 
 std::string newHostName(const std::string& dosName) {
-    std::string upper = upperAscii(dosName);
+    std::string upper = text::upper(dosName);
     size_t dot = upper.find('.');
     std::string base = upper.substr(0, dot);
     std::string extension = dot == std::string::npos ? std::string() : upper.substr(dot + 1);
@@ -52,7 +53,7 @@ int DirectoryView::find(const std::string& dosName, bool* byShortName) const {
         // DOS cuts an over-long name to 8.3 before it looks, so a file
         // created as "LONGFILENAME.TXT" is found again by that name.
         std::string cut = newHostName(dosName);
-        if (!cut.empty() && cut != upperAscii(dosName)) index = listing->find(cut);
+        if (!cut.empty() && cut != text::upper(dosName)) index = listing->find(cut);
     }
     if (index < 0 || !shows(listing->entries[static_cast<size_t>(index)])) return -1;
     return index;

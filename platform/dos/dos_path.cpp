@@ -5,6 +5,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/machine_state.h"
+#include "platform/text/text.h"
 
 namespace dos {
 namespace {
@@ -14,8 +15,7 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 // The drive a path names and the text after "X:".
 int splitDrive(std::string_view text, int& drive, std::string_view& rest) {
     if (text.size() >= 2 && text[1] == ':') {
-        char letter = text[0];
-        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+        const char letter = text::upper(text[0]);
         if (letter < 'A' || letter > 'Z') return errInvalidDrive;
         drive = letter - 'A';
         rest = text.substr(2);

@@ -15,6 +15,7 @@
 #include "platform/dos/host_errors.h"
 #include "platform/dos/lru_map.h"
 #include "platform/dos/short_name.h"
+#include "platform/text/text.h"
 
 namespace dos {
 
@@ -197,7 +198,7 @@ void Listing::buildHostIndexes() const {
     // Among case twins matched without regard to case, the first in host
     // name order answers.
     std::sort(byHost.begin(), byHost.end());
-    for (const auto& [hostName, index] : byHost) byUpperHostName.emplace(upperAscii(hostName), index);
+    for (const auto& [hostName, index] : byHost) byUpperHostName.emplace(text::upper(hostName), index);
 }
 
 int Listing::findHostName(const std::string& hostName) const {
@@ -216,7 +217,7 @@ int Listing::find(const std::string& dosName, bool* exactShortName) const {
     }
     int exact = findHostName(dosName);
     if (exact >= 0) return exact;
-    std::string upper = upperAscii(dosName);
+    std::string upper = text::upper(dosName);
     int byShort = findShortName(upper);
     if (byShort >= 0) return byShort;
     auto anyCase = byUpperHostName.find(upper);

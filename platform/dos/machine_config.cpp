@@ -2,28 +2,19 @@
 // after a blank begins a comment, so host paths may still hold "#" inside a
 // name. A value in double quotes is taken literally up to the closing quote
 // (used for values with leading blanks or a " #" inside).
-#include <cctype>
 #include <sstream>
 
 #include "platform/dos/machine.h"
+#include "platform/text/text.h"
 
 namespace dos {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::string trim(const std::string& text) {
-    size_t first = 0;
-    while (first < text.size() && isBlank(text[first])) ++first;
-    size_t last = text.size();
-    while (last > first && isBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+// Blanks here include the carriage return, so that a MACHINE.CFG written
+// on DOS reads the same.
+std::string trim(std::string_view s) { return std::string(text::trim(s, " \t\r")); }
 
 // The value part of a line (after "="): quoted or up to a comment.
 std::string parseValue(const std::string& rest) {
@@ -60,7 +51,7 @@ std::string formatValue(const std::string& value) {
 }  // namespace
 
 std::string MachineConfig::value(const std::string& key, const std::string& fallback) const {
-    auto found = keys.find(lowerAscii(key));
+    auto found = keys.find(text::lower(key));
     return found == keys.end() ? fallback : found->second;
 }
 
@@ -77,7 +68,7 @@ MachineConfig parseMachineConfig(const std::string& text) {
         if (content.empty() || content[0] == '#') continue;
         size_t equals = content.find('=');
         if (equals == std::string::npos) continue;
-        std::string key = lowerAscii(trim(content.substr(0, equals)));
+        std::string key = text::lower(trim(content.substr(0, equals)));
         if (key.empty()) continue;
         std::string value = parseValue(content.substr(equals + 1));
         int drive = driveOfKey(key);

@@ -7,6 +7,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine_state.h"
 #include "platform/dos/short_name.h"
+#include "platform/text/text.h"
 
 namespace dos {
 namespace {
@@ -57,7 +58,7 @@ int fullPath(const std::string& dosPath, std::string& absolute) {
     DosPath path;
     int error = parseDosPath(dosPath, path);
     if (error != errNone) return error;
-    absolute = upperAscii(formatDosPath(path.drive, path.parts));
+    absolute = text::upper(formatDosPath(path.drive, path.parts));
     return errNone;
 }
 

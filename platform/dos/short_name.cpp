@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/text/text.h"
 
 namespace dos {
 namespace {
@@ -39,7 +40,7 @@ std::string cleanForAlias(const std::string& text) {
         } else if (!isNameCharacter(c)) {
             clean += '_';
         } else {
-            clean += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            clean += text::upper(static_cast<char>(c));
         }
     }
     return clean;
@@ -90,19 +91,9 @@ void splitFields(std::string_view text, char name[baseLength], char extension[ex
     if (dot != std::string_view::npos) fill(text.substr(dot + 1), extension, extensionLength);
 }
 
-bool sameLetter(char a, char b) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return upper(a) == upper(b);
-}
+bool sameLetter(char a, char b) { return text::upper(a) == text::upper(b); }
 
 }  // namespace
-
-std::string upperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 bool isValidShortName(const std::string& hostName) {
     // Looked at in place: every listing of a directory asks this of each name.
@@ -135,7 +126,7 @@ namespace {
 // already: recorded in a table only to keep it with its file while the
 // table lives, never a reason to write the table.
 bool isUpperCasing(const std::string& shortName, const std::string& hostName) {
-    return shortName != hostName && isValidShortName(hostName) && upperAscii(hostName) == shortName;
+    return shortName != hostName && isValidShortName(hostName) && text::upper(hostName) == shortName;
 }
 
 // The common directory: no table yet, every name a valid 8.3 name and no
@@ -148,7 +139,7 @@ bool assignPlainNames(const std::vector<std::string>& hostNames, AliasTable& tab
     uppers.reserve(hostNames.size());
     for (const std::string& name : hostNames) {
         if (!isValidShortName(name)) return false;
-        uppers.push_back(upperAscii(name));
+        uppers.push_back(text::upper(name));
     }
     std::vector<std::string> sorted = uppers;
     std::sort(sorted.begin(), sorted.end());
@@ -193,7 +184,7 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
     // 2. Valid names already in upper case are their own short name.
     for (size_t i = 0; i < hostNames.size(); ++i) {
         const std::string& name = hostNames[i];
-        if (!shortNames[i].empty() || !isValidShortName(name) || upperAscii(name) != name) continue;
+        if (!shortNames[i].empty() || !isValidShortName(name) || text::upper(name) != name) continue;
         if (given.count(name)) continue;
         if (reservedForAbsent(name)) {
             table.set(name, name);
@@ -208,7 +199,7 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
     for (size_t i = 0; i < hostNames.size(); ++i) {
         const std::string& name = hostNames[i];
         if (!shortNames[i].empty() || !isValidShortName(name)) continue;
-        std::string upper = upperAscii(name);
+        std::string upper = text::upper(name);
         if (given.count(upper) || table.hostOfShort.count(upper)) continue;
         shortNames[i] = upper;
         given.insert(upper);
@@ -225,7 +216,7 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
     // any short name the table holds.
     std::unordered_set<std::string> taken = given;
     for (const std::string& name : hostNames) {
-        if (isValidShortName(name)) taken.insert(upperAscii(name));
+        if (isValidShortName(name)) taken.insert(text::upper(name));
     }
     for (const auto& entry : table.hostOfShort) taken.insert(entry.first);
     std::unordered_map<std::string, int> nextNumber;

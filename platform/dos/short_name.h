@@ -8,9 +8,6 @@
 
 namespace dos {
 
-// ASCII letters in upper case; every other byte unchanged.
-std::string upperAscii(std::string text);
-
 // True when `hostName` is a valid DOS 8.3 name in some letter case: a base
 // of 1 to 8 characters, optionally a dot and an extension of 1 to 3, only
 // printable ASCII characters DOS allows in names.

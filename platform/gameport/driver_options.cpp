@@ -3,6 +3,7 @@
 #include "platform/gameport/game_arguments.h"
 #include "platform/gameport/net_address.h"
 #include "platform/gameport/text_util.h"
+#include "platform/text/text.h"
 
 namespace gameport {
 namespace {
@@ -24,7 +25,7 @@ const SerialSetting serialSettings[] = {
 
 const SerialSetting* serialSetting(const std::string& argument) {
     for (const SerialSetting& setting : serialSettings) {
-        if (equalsIgnoringCase(argument, setting.name)) return &setting;
+        if (text::equalsIgnoringCase(argument, setting.name)) return &setting;
     }
     return nullptr;
 }
@@ -59,7 +60,7 @@ void addJoinOptions(DriverMapping& mapping, const std::string& host, uint16_t po
 bool readNetSettings(const std::string& role, const std::string& host, const std::string& port,
                      NetSettings& settings, std::string& error) {
     settings = NetSettings();
-    settings.role = lowerCase(role);
+    settings.role = text::lower(role);
     settings.host = host;
     if (!port.empty()) {
         long value = 0;
@@ -80,7 +81,7 @@ bool mapNetworkDriver(const std::vector<std::string>& arguments, const NetSettin
     uint16_t port = net.port;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (equalsIgnoringCase(argument, "-nodes")) {
+        if (text::equalsIgnoringCase(argument, "-nodes")) {
             std::string value = valueAfter(arguments, i);
             if (!parseDecimal(value, 1, 8, players)) {
                 error = "-nodes " + value + " is not a player count from 1 to 8";
@@ -88,7 +89,7 @@ bool mapNetworkDriver(const std::vector<std::string>& arguments, const NetSettin
             }
             playersGiven = true;
             ++i;
-        } else if (equalsIgnoringCase(argument, "-port")) {
+        } else if (text::equalsIgnoringCase(argument, "-port")) {
             std::string value = valueAfter(arguments, i);
             PortCheck check = parseHexPort(value, port);
             if (check == PortCheck::aboveFFFF) {
@@ -134,11 +135,11 @@ bool mapSerialDriver(const std::vector<std::string>& arguments, const NetSetting
     bool answer = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (equalsIgnoringCase(argument, "-dial")) {
+        if (text::equalsIgnoringCase(argument, "-dial")) {
             dial = valueAfter(arguments, i);
             dialGiven = true;
             if (!dial.empty()) ++i;
-        } else if (equalsIgnoringCase(argument, "-answer")) {
+        } else if (text::equalsIgnoringCase(argument, "-answer")) {
             answer = true;
         } else if (const SerialSetting* setting = serialSetting(argument)) {
             std::string note = argument;

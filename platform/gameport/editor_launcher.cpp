@@ -13,6 +13,7 @@
 #include "platform/gameport/process_start.h"
 #include "platform/gameport/text_util.h"
 #include "platform/gameport/wad_maps.h"
+#include "platform/text/text.h"
 
 namespace gameport {
 namespace {
@@ -33,7 +34,7 @@ std::string fileOf(const std::string& argument) {
 }
 
 bool gameByName(const std::string& name, Game& game) {
-    std::string lower = lowerCase(name);
+    std::string lower = text::lower(name);
     if (lower == "doom" || lower == "doom2") {
         game = lower == "doom" ? Game::doom : Game::doom2;
         return true;
@@ -68,7 +69,7 @@ int runEditorLauncher(int argc, char** argv) {
     Game game = Game::doom2;
     bool known = !files.empty() && gameOfWad(files.front(), game);
     if (!known) known = gameByName(config.value("editor.game"), game);
-    command.arguments = splitAtBlanks(config.value("editor.args"));
+    command.arguments = text::splitWords(config.value("editor.args"));
     if (known) {
         std::string iwad = config.value(game == Game::doom ? "iwad.doom" : "iwad.doom2");
         if (!iwad.empty()) {

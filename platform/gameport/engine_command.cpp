@@ -3,6 +3,7 @@
 #include "platform/dos/dos.h"
 #include "platform/gameport/game_arguments.h"
 #include "platform/gameport/text_util.h"
+#include "platform/text/text.h"
 
 namespace gameport {
 
@@ -29,15 +30,15 @@ bool readEngineSettings(const dos::MachineConfig& config, Game game, EngineSetti
         error = std::string("MACHINE.CFG names no IWAD for ") + gameLabel(game) + " (" + iwadKey + " = ...)";
         return false;
     }
-    settings.options = splitAtBlanks(value("engine.args"));
-    settings.environment = splitAtBlanks(value("engine.env"));
+    settings.options = text::splitWords(value("engine.args"));
+    settings.environment = text::splitWords(value("engine.env"));
     for (const std::string& pair : settings.environment) {
         if (pair.find('=') == std::string::npos || pair[0] == '=') {
             error = "engine.env holds \"" + pair + "\", not NAME=VALUE";
             return false;
         }
     }
-    settings.wrapper = splitAtBlanks(value("engine.wrapper"));
+    settings.wrapper = text::splitWords(value("engine.wrapper"));
     settings.quiet = isOn(value("engine.quiet"));
     settings.timedemo = isOn(value("engine.timedemo"));
     return true;

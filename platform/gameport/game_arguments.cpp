@@ -3,6 +3,7 @@
 #include "platform/dos/dos.h"
 #include "platform/gameport/net_address.h"
 #include "platform/gameport/text_util.h"
+#include "platform/text/text.h"
 
 namespace gameport {
 namespace {
@@ -51,13 +52,13 @@ const OptionRule rules[] = {
 
 const OptionRule* ruleFor(const std::string& option) {
     for (const OptionRule& rule : rules) {
-        if (equalsIgnoringCase(option, rule.name)) return &rule;
+        if (text::equalsIgnoringCase(option, rule.name)) return &rule;
     }
     return nullptr;
 }
 
 bool endsWithIgnoringCase(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && equalsIgnoringCase(text.substr(text.size() - tail.size()), tail);
+    return text.size() >= tail.size() && text::equalsIgnoringCase(text.substr(text.size() - tail.size()), tail);
 }
 
 // A demo to play: the file itself, or the file with ".LMP" added, as the
@@ -109,7 +110,7 @@ bool isOptionWord(const std::string& argument) {
 
 int findOption(const std::vector<std::string>& arguments, const std::string& name) {
     for (size_t i = 0; i < arguments.size(); ++i) {
-        if (equalsIgnoringCase(arguments[i], name)) return static_cast<int>(i);
+        if (text::equalsIgnoringCase(arguments[i], name)) return static_cast<int>(i);
     }
     return -1;
 }

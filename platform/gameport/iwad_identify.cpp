@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/gameport/text_util.h"
+#include "platform/text/text.h"
 
 namespace gameport {
 namespace {
@@ -32,7 +33,7 @@ const KnownIwad knownIwads[] = {
 
 bool holds(const std::vector<std::string>& names, const char* wanted) {
     for (const std::string& name : names) {
-        if (equalsIgnoringCase(name, wanted)) return true;
+        if (text::equalsIgnoringCase(name, wanted)) return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/gameport/game_arguments.h"
 #include "platform/gameport/text_util.h"
+#include "platform/text/text.h"
 
 namespace gameport {
 namespace {
@@ -64,7 +65,7 @@ std::string fileNameOf(const std::string& path) {
 
 const RefusedOption* refusedOption(const PortProfile& profile, const std::string& word) {
     for (const RefusedOption& option : profile.refused) {
-        if (equalsIgnoringCase(word, option.name)) return &option;
+        if (text::equalsIgnoringCase(word, option.name)) return &option;
     }
     return nullptr;
 }
@@ -73,8 +74,8 @@ const RefusedOption* refusedOption(const PortProfile& profile, const std::string
 
 const PortProfile* findProfile(const std::string& name) {
     for (const PortProfile& profile : profiles) {
-        if (equalsIgnoringCase(name, profile.name) ||
-            (profile.otherName != nullptr && equalsIgnoringCase(name, profile.otherName))) {
+        if (text::equalsIgnoringCase(name, profile.name) ||
+            (profile.otherName != nullptr && text::equalsIgnoringCase(name, profile.otherName))) {
             return &profile;
         }
     }
@@ -105,7 +106,7 @@ const PortProfile* profileForEngine(const std::string& engine, const std::string
 }
 
 std::vector<std::string> portKeyNames(const std::string& engine, const PortProfile& profile) {
-    std::vector<std::string> names{lowerCase(fileNameOf(engine)), profile.name};
+    std::vector<std::string> names{text::lower(fileNameOf(engine)), profile.name};
     if (profile.otherName != nullptr) names.push_back(profile.otherName);
     return names;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/gameport/text_util.h"
+#include "platform/text/text.h"
 
 namespace gameport {
 namespace {
@@ -22,7 +23,7 @@ bool expandInto(const std::vector<std::string>& arguments, const ResponseReader&
         std::string name;
         if (!argument.empty() && argument[0] == '@') {
             name = argument.substr(1);
-        } else if (equalsIgnoringCase(argument, "-response") && i + 1 < arguments.size()) {
+        } else if (text::equalsIgnoringCase(argument, "-response") && i + 1 < arguments.size()) {
             name = arguments[++i];
         } else {
             out.push_back(argument);

@@ -1,39 +1,11 @@
 #include "platform/gameport/text_util.h"
 
-#include <cctype>
+#include "platform/text/text.h"
 
 namespace gameport {
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::vector<std::string> splitAtBlanks(const std::string& text) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-        if (end > i) words.push_back(text.substr(i, end - i));
-        i = end;
-    }
-    return words;
-}
-
 bool isOn(const std::string& value) {
-    std::string lower = lowerCase(value);
+    std::string lower = text::lower(value);
     return lower == "1" || lower == "yes" || lower == "on" || lower == "true";
 }
 

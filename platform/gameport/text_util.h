@@ -6,10 +6,6 @@
 
 namespace gameport {
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b);
-std::string lowerCase(std::string text);
-// Splits at blanks and tabs; empty words are dropped.
-std::vector<std::string> splitAtBlanks(const std::string& text);
 // True for "1", "yes", "on" and "true" in any letter case.
 bool isOn(const std::string& value);
 // Decimal digits only, value in [low, high]; false otherwise.

@@ -2,6 +2,7 @@
 
 #include "platform/gameport/game_arguments.h"
 #include "platform/gameport/text_util.h"
+#include "platform/text/text.h"
 
 namespace gameport {
 namespace {
@@ -20,7 +21,7 @@ const StrippedOption strippedOptions[] = {
 
 const StrippedOption* strippedOption(const std::string& argument) {
     for (const StrippedOption& option : strippedOptions) {
-        if (equalsIgnoringCase(argument, option.name)) return &option;
+        if (text::equalsIgnoringCase(argument, option.name)) return &option;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text/text.h"
 #include "platform/tui/group.h"
 #include "platform/tui/keys.h"
 
@@ -242,12 +243,10 @@ void TListBox::newList(TCollection* aList) {
 
 namespace {
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The first character of a row's text after its leading blanks, upper-cased.
 char firstCharacterOf(const std::string& text) {
     size_t at = text.find_first_not_of(' ');
-    return at == std::string::npos ? '\0' : upperAscii(text[at]);
+    return at == std::string::npos ? '\0' : text::upper(text[at]);
 }
 
 }  // namespace
@@ -256,7 +255,7 @@ bool TListViewer::jumpToRowStartingWith(uint8_t charCode) {
     // Letters, digits and punctuation jump; a blank selects, control
     // characters and keys without a character are moves or commands.
     if (charCode <= ' ' || charCode >= 0x7F || range <= 0) return false;
-    const char wanted = upperAscii(static_cast<char>(charCode));
+    const char wanted = text::upper(static_cast<char>(charCode));
     // From a row that already begins with the character, the next such row
     // (so pressing it again steps through them); otherwise the first.
     const bool onOne = focused >= 0 && focused < range && firstCharacterOf(getText(focused, 255)) == wanted;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "platform/tui/validator.h"
 
 namespace tui {
@@ -181,13 +182,11 @@ private:
     }
 
     static char rewrite(char cls, char c) {
-        if ((cls == '&' || cls == '!') && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+        if (cls == '&' || cls == '!') return text::upper(c);
         return c;
     }
 
-    static bool sameLetter(char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    }
+    static bool sameLetter(char a, char b) { return text::upper(a) == text::upper(b); }
 
     // Matches `node` at `pos`, then the rest through `k`. `canFill`: the
     // node's literals are forced (no alternative or optional around them).

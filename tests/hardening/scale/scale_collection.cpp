@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 
+#include "platform/text/text.h"
 #include "wadmaker/wad_maker.h"
 
 namespace scale {
@@ -62,12 +63,6 @@ ShortForm shortFormOf(const std::string& name) {
     size_t lastDot = name.rfind('.');
     size_t extensionLength = lastDot == std::string::npos ? 0 : std::min<size_t>(3, name.size() - lastDot - 1);
     return {false, 8 + (extensionLength > 0 ? 1 + extensionLength : 0)};
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 uint16_t packedDate(const std::tm& t) {
@@ -270,7 +265,7 @@ public:
         ++out.directories;
         ShortForm form = shortFormOf(name);
         dir.host = parent.host + "/" + name;
-        dir.dos = form.plain && !parent.dos.empty() ? parent.dos + "\\" + upper(name) : "";
+        dir.dos = form.plain && !parent.dos.empty() ? parent.dos + "\\" + text::upper(name) : "";
         dir.dosLength = parent.dosLength + 1 + form.length;
         dir.locked = parent.locked;
         return dir;
@@ -313,7 +308,7 @@ public:
         record.hostPath = dir.host + "/" + name;
         ShortForm form = shortFormOf(name);
         if (spec.shortLength != 0) form = {false, spec.shortLength};
-        record.dosPath = form.plain && !dir.dos.empty() ? dir.dos + "\\" + upper(name) : "";
+        record.dosPath = form.plain && !dir.dos.empty() ? dir.dos + "\\" + text::upper(name) : "";
         record.dosLength = dir.dosLength + 1 + form.length;
         record.game = spec.game;
         record.maps = spec.maps;
