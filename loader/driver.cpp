@@ -6,6 +6,7 @@
 #include "loader/windows_check.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/machine.h"
+#include "platform/dos/path_text.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -48,9 +49,7 @@ std::vector<std::string> pathDirectories() {
 }  // namespace
 
 std::string homeDirectoryOf(const std::string& programPath) {
-    const size_t slash = programPath.rfind('\\');
-    if (slash != std::string::npos) return programPath.substr(0, slash + 1);
-    return hasDriveLetter(programPath) ? programPath.substr(0, 2) : std::string();
+    return programPath.substr(0, programPath.size() - dos::nameOf(programPath).size());
 }
 
 int changeToDirectory(const std::string& directory) {
@@ -103,7 +102,7 @@ bool findProgram(const std::string& fileName, std::string& found) {
         return true;
     }
     for (const std::string& directory : pathDirectories()) {
-        const std::string candidate = directory.back() == '\\' ? directory + fileName : directory + "\\" + fileName;
+        const std::string candidate = dos::joinPath(directory, fileName);
         if (isFile(candidate)) {
             found = candidate;
             return true;

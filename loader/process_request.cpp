@@ -6,6 +6,7 @@
 
 #include "fileio/basic_file_io.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/path_text.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool splitProgramPath(const char* program, std::string& directory, std::string& 
 
 int16_t writeProcessRequest(const char* programDirectory, const char* program, const char* args) {
     const bool haveDirectory = programDirectory != nullptr && programDirectory[0] != '\0';
-    const std::string fullName = haveDirectory ? std::string(programDirectory) + "\\" + processRequestFileName : "";
+    const std::string fullName = haveDirectory ? dos::joinPath(programDirectory, processRequestFileName) : "";
     // A request that cannot be written must not leave the last one to run.
     auto refuse = [&](int16_t result) {
         if (haveDirectory) dos::remove(fullName);

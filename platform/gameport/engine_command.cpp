@@ -1,6 +1,7 @@
 #include "platform/gameport/engine_command.h"
 
 #include "platform/dos/dos.h"
+#include "platform/dos/path_text.h"
 #include "platform/gameport/game_arguments.h"
 #include "platform/gameport/text_util.h"
 #include "platform/text/text.h"
@@ -63,8 +64,7 @@ bool findGameFolder(const char* argv0, GameFolder& folder, std::string& error) {
         error = "started outside every drive of the machine";
         return false;
     }
-    size_t slash = program.rfind('\\');
-    folder.dosDir = program.substr(0, slash);
+    folder.dosDir = dos::directoryOf(program);
     // The root of a drive keeps its backslash, as DOS names it.
     std::string lookup = folder.dosDir.size() == 2 ? folder.dosDir + "\\" : folder.dosDir;
     if (dos::resolvePath(lookup, folder.hostDir) != dos::errNone) {
@@ -76,7 +76,7 @@ bool findGameFolder(const char* argv0, GameFolder& folder, std::string& error) {
 
 std::string fileInFolder(const GameFolder& folder, const std::string& name) {
     std::string host;
-    std::string dosPath = folder.dosDir + "\\" + name;
+    std::string dosPath = dos::joinPath(folder.dosDir, name);
     if (dos::resolvePath(dosPath, host) == dos::errNone) return host;
     if (dos::resolveForCreate(dosPath, host) == dos::errNone) return host;
     return folder.hostDir + "/" + name;

@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/machine.h"
+#include "platform/dos/path_text.h"
 #include "platform/gameport/game_arguments.h"
 #include "platform/gameport/iwad_identify.h"
 #include "platform/gameport/process_start.h"
@@ -46,7 +47,7 @@ std::string readHostFile(const std::string& path) {
 
 bool existsInFolder(const GameFolder& folder, const char* name) {
     std::string host;
-    return dos::resolvePath(folder.dosDir + "\\" + name, host) == dos::errNone;
+    return dos::resolvePath(dos::joinPath(folder.dosDir, name), host) == dos::errNone;
 }
 
 std::string currentDirectory() {
