@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "fileio/ini_io.h"
-#include "fileio/ini_scan.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -22,54 +21,12 @@ const char* const ratingDefaults[ratingCount] = {
     "TERMINATOR!",
 };
 
-// The entry of `body` whose whole key (trailing blanks and tabs aside)
-// equals `name` without regard to case; text.size() when there is none.
-// Entries are lines holding their own "=", as the store reads them.
-size_t findExactEntry(std::string_view text, size_t body, std::string_view name) {
-    const size_t end = iniscan::bodyEnd(text, body);
-    size_t pos = body;
-    for (;;) {
-        pos = iniscan::skip(text, pos, " \t\r\n", true);
-        if (pos >= end) return text.size();
-        const size_t equals = iniscan::equalsOnLine(text, pos);
-        if (equals < text.size()) {
-            std::string_view key = text::trimEnd(text.substr(pos, equals - pos));
-            if (key.size() == name.size() && iniscan::startsWithName(key, 0, name)) return pos;
-        }
-        pos = iniscan::nextLine(text, pos);
-    }
-}
-
 // The value of key `name` in section PhoneBookList, exactly matched, at
 // most phoneBookValueMax characters; "" when there is none.
-std::string exactValue(IniIO& ini, std::string_view name) {
-    if (!ini.hasText || ini.errorCode != 0) return {};
-    const iniscan::SectionHit hit = iniscan::findSection(ini.text, phoneBookListSection);
-    if (hit.body >= ini.text.size()) return {};
-    const size_t entry = findExactEntry(ini.text, hit.body, name);
-    if (entry >= ini.text.size()) return {};
-    return std::string(iniscan::valueAt(ini.text, entry, phoneBookValueMax).text);
-}
-
-bool sectionIsLast(const IniIO& ini, const char* section) {
-    const iniscan::SectionHit hit = iniscan::findSection(ini.text, section);
-    return hit.body <= ini.text.size() && iniscan::bodyEnd(ini.text, hit.body) >= ini.text.size();
-}
-
-// Adds the entry "key = value" at the end of the text, where the store
-// itself would put it when the section is the last one; the store's own
-// write would look the key up by prefix and could overwrite a longer name
-// ("Bobby" for "Bob") written before it.
-bool appendEntry(IniIO& ini, const char* key, const char* value) {
-    if (!ini.hasText || ini.errorCode != 0) return false;
-    if (!sectionIsLast(ini, phoneBookListSection)) return ini.writeString(phoneBookListSection, key, value) != 0;
-    std::string line = std::string(key) + " = " + value + "\r\n";
-    if (line.size() > static_cast<size_t>(IniIO::maxFormatted)) return false;
-    if (!ini.text.empty() && ini.text.back() != '\n') line.insert(0, "\r\n");
-    if (ini.text.size() + line.size() > IniIO::maxTextSize) return false;
-    ini.text += line;
-    ini.modified = 1;
-    return true;
+std::string exactValue(IniIO& ini, const char* name) {
+    char value[phoneBookValueMax + 1];
+    ini.readString(phoneBookListSection, name, value, "", phoneBookValueMax, IniIO::KeyMatch::exact);
+    return value;
 }
 
 // The number at `text` as "%d" reads it: blanks, a sign, digits. Saturates
@@ -158,18 +115,16 @@ bool savePhoneBook(IniIO& ini, const OpponentEntry (&slots)[phoneBookSlots],
         text::copyField(text, sizeof text, ratingTexts[i]);
         written = ini.writeString(phoneBookSection, key, text) != 0 && written;
     }
-    bool first = true;
     for (const OpponentEntry& slot : slots) {
         if (slot.name[0] == '\0') continue;
         char name[opponentNameSize];
         text::copyField(name, sizeof name, slot.name);
         char value[opponentPhoneSize + 16];
         formatOpponentValue(value, sizeof value, slot);
-        // The first write makes the section anew at the end of the file.
-        const bool taken = first ? ini.writeString(phoneBookListSection, name, value) != 0
-                                 : appendEntry(ini, name, value);
-        written = taken && written;
-        first = false;
+        // The first write makes the section anew at the end of the file; the
+        // others follow it there. Keys match exactly, so that "Bob" never
+        // overwrites a "Bobby" written before it.
+        written = ini.writeString(phoneBookListSection, name, value, IniIO::KeyMatch::exact) != 0 && written;
     }
     return ini.save() >= 0 && written;
 }

@@ -6,8 +6,8 @@
 // and the rating 0 to 4 ("555-1234~r2").
 //
 // Names are looked up exactly: whole name against whole key, letter case
-// ignored. (The INI store itself matches keys by prefix, so "Bob" would find
-// "Bobby".)
+// ignored. (The INI store's own look-up is by prefix, in which "Bob" would
+// find "Bobby"; the phone book asks it for exact keys.)
 #pragma once
 
 #include <cstddef>

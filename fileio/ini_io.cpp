@@ -80,7 +80,7 @@ const char* IniIO::className() {
 }
 
 int16_t IniIO::readString(const char* section, const char* key, char* out, const char* defaultValue,
-                          int16_t max) {
+                          int16_t max, KeyMatch match) {
     if (out == nullptr) return 0;
     std::string_view fallback = orEmpty(defaultValue);
     bool usable = errorCode == 0 && hasText;
@@ -99,7 +99,7 @@ int16_t IniIO::readString(const char* section, const char* key, char* out, const
         return n;
     }
     if (!found) return copyLimited(out, fallback, max);
-    iniscan::KeyHit entry = iniscan::findKey(text, hit.body, key);
+    iniscan::KeyHit entry = findKey(hit.body, key, match);
     if (entry.corrupted) setError(iniErrCorrupted);
     if (entry.corrupted || entry.entry >= text.size()) return copyLimited(out, fallback, max);
     iniscan::Value value = iniscan::valueAt(text, entry.entry, max < 0 ? 0 : static_cast<size_t>(max));
@@ -156,11 +156,15 @@ int16_t IniIO::readBool(const char* section, const char* key, int16_t defaultVal
     return defaultValue;
 }
 
+iniscan::KeyHit IniIO::findKey(size_t body, std::string_view key, KeyMatch match) const {
+    return match == KeyMatch::exact ? iniscan::findExactKey(text, body, key) : iniscan::findKey(text, body, key);
+}
+
 bool IniIO::fits(size_t growth) const {
     return text.size() + growth <= maxTextSize;
 }
 
-int16_t IniIO::writeString(const char* section, const char* key, const char* valueText) {
+int16_t IniIO::writeString(const char* section, const char* key, const char* valueText, KeyMatch match) {
     if (errorCode != 0 || !hasText) return 0;
     std::string_view value = orEmpty(valueText);
     iniscan::SectionHit hit = iniscan::findSection(text, orEmpty(section));
@@ -173,7 +177,7 @@ int16_t IniIO::writeString(const char* section, const char* key, const char* val
         deleteSection(hit.header);
         return 1;
     }
-    iniscan::KeyHit entry = iniscan::findKey(text, hit.body, key);
+    iniscan::KeyHit entry = findKey(hit.body, key, match);
     if (entry.corrupted) {
         setError(iniErrCorrupted);
         return 0;

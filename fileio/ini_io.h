@@ -7,7 +7,9 @@
 //                                   or LF, trailing blanks/tabs/CRs cut
 // Section and key names compare without regard to case and over the length
 // of the requested name only (a request for "Serial" matches "SerialPort");
-// the first match in file order wins.
+// the first match in file order wins. A read or write may ask for its key
+// to match exactly instead (KeyMatch::exact): the whole key, trailing
+// blanks and tabs aside, so that "Bob" finds "bob" but never "Bobby".
 //
 // What the store writes:
 //   a new section, at the end:  "[%s]\r\n%s = %s\r\n", preceded by "\r\n"
@@ -32,6 +34,7 @@
 #include <string_view>
 
 #include "fileio/basic_file_io.h"
+#include "fileio/ini_scan.h"
 
 enum IniIOError : int16_t {
     iniErrCorrupted = 1010,  // an entry has no "="
@@ -39,6 +42,12 @@ enum IniIOError : int16_t {
 
 class IniIO : public BasicFileIO {
 public:
+    // How a key of readString and writeString finds its entry.
+    enum class KeyMatch : uint8_t {
+        prefix,  // the first key that begins with the requested name
+        exact,   // the first key that is the requested name
+    };
+
     static constexpr int fileNameSize = 80;
     // Longest entry or value the store formats (a new entry "%s = %s\r\n", a
     // replaced value " %s\r\n", a new section's header and entry line):
@@ -82,7 +91,7 @@ public:
     // the number of key characters listed; a missing section gives the
     // default as a single text.
     int16_t readString(const char* section, const char* key, char* out,
-                       const char* defaultValue, int16_t max);
+                       const char* defaultValue, int16_t max, KeyMatch match = KeyMatch::prefix);
     // The value read as a signed 16-bit decimal number (blanks, optional
     // sign, digits; reading stops at the first other character); the
     // default when the value is missing or empty or an error is recorded.
@@ -99,7 +108,8 @@ public:
     // text, an error is recorded before or during the search, the entry
     // found has no "=" (1010), or the entry would be longer than
     // maxFormatted (refused, the text unchanged).
-    int16_t writeString(const char* section, const char* key, const char* value);
+    int16_t writeString(const char* section, const char* key, const char* value,
+                        KeyMatch match = KeyMatch::prefix);
     // writeString with the value formatted as "%d".
     int16_t writeInt(const char* section, const char* key, int16_t value);
     // "True"/"False" when style is non-zero, "Yes"/"No" when it is zero.
@@ -112,6 +122,7 @@ public:
     size_t lastSection = 0; // "[" of the last header a section search examined
 
 private:
+    iniscan::KeyHit findKey(size_t body, std::string_view key, KeyMatch match) const;
     int16_t listKeys(size_t body, char* out, int16_t max);
     bool appendSection(std::string_view section, std::string_view key, std::string_view value);
     bool insertEntry(size_t body, std::string_view key, std::string_view value);

@@ -118,7 +118,12 @@ size_t equalsOnLine(std::string_view text, size_t entry) {
     return findOnLine(text, entry, '=');
 }
 
-KeyHit findKey(std::string_view text, size_t body, std::string_view key) {
+namespace {
+
+// The first entry line of the body whose key text (from `pos` to its "=")
+// `matches`; the corruption rule is that of every key search.
+template <class Matches>
+KeyHit findEntry(std::string_view text, size_t body, Matches matches) {
     size_t end = bodyEnd(text, body);
     size_t lastEquals = text.rfind('=');
     size_t pos = body;
@@ -128,10 +133,23 @@ KeyHit findKey(std::string_view text, size_t body, std::string_view key) {
         if (lastEquals == std::string_view::npos || lastEquals < pos) return {text.size(), true};
         // The key must stand before the "=" of its own line.
         size_t equals = equalsOnLine(text, pos);
-        if (equals < text.size() && key.size() <= equals - pos && startsWithName(text, pos, key))
-            return {pos, false};
+        if (equals < text.size() && matches(pos, equals)) return {pos, false};
         pos = nextLine(text, pos);
     }
+}
+
+}  // namespace
+
+KeyHit findKey(std::string_view text, size_t body, std::string_view key) {
+    return findEntry(text, body, [&](size_t pos, size_t equals) {
+        return key.size() <= equals - pos && startsWithName(text, pos, key);
+    });
+}
+
+KeyHit findExactKey(std::string_view text, size_t body, std::string_view key) {
+    return findEntry(text, body, [&](size_t pos, size_t equals) {
+        return text::equalsIgnoringCase(text::trimEnd(text.substr(pos, equals - pos)), key);
+    });
 }
 
 Value valueAt(std::string_view text, size_t entry, size_t max) {

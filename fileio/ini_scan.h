@@ -58,6 +58,9 @@ struct KeyHit {
     bool corrupted;  // an entry without any "=" after it
 };
 KeyHit findKey(std::string_view text, size_t body, std::string_view key);
+// The same search for the line whose whole key, trailing blanks and tabs
+// aside, is `key` (letter case ignored): "Bob" finds no "Bobby".
+KeyHit findExactKey(std::string_view text, size_t body, std::string_view key);
 
 // Where the body starting at `body` ends: the next header or the text's end.
 size_t bodyEnd(std::string_view text, size_t body);
