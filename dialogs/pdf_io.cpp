@@ -1,4 +1,5 @@
 #include "dialogs/pdf_io.h"
+#include "platform/text/text.h"
 
 #include <cstddef>
 #include <cstring>
@@ -94,7 +95,7 @@ int PDFIO::writeDescription(const PwadDescription& record) {
     int ok = 1;
     for (const TextField& f : textFields) {
         // A field without its terminator is written up to its last byte.
-        const std::string value(textAt(record, f), strnlen(textAt(record, f), f.size - 1));
+        const std::string value(text::fieldText(textAt(record, f), f.size));
         if (writeString(f.section, f.key, value.c_str()) == 0) ok = 0;
     }
     for (const FlagField& f : flagFields) {

@@ -1,10 +1,10 @@
 #include "app/ui/drive_list_dialog.h"
 
-#include <cctype>
 #include <cstring>
 #include <new>
 
 #include "app/ui/widgets.h"
+#include "platform/text/text.h"
 #include "platform/tui/program.h"
 #include "platform/tui/static_text.h"
 #include "platform/tui/validator.h"
@@ -47,7 +47,7 @@ void TDriveListDlg::handleEvent(TEvent& event) {
             inputLine->getData(record);
             size_t i = 0;
             for (; i + 1 < driveListSize && record[i] != '\0'; ++i)
-                driveList[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(record[i])));
+                driveList[i] = text::upper(record[i]);
             driveList[i] = '\0';
         }
     }

@@ -1,12 +1,12 @@
 #include "app/ui/search_button_dialog.h"
 
-#include <cstring>
 
 #include "app/settings.h"
 #include "app/ui/drive_list_dialog.h"
 #include "app/ui/widgets.h"
 #include "catalogue/catalogue_view.h"
 #include "catalogue/file_search.h"
+#include "platform/text/text.h"
 #include "platform/tui/msgbox.h"
 #include "platform/tui/program.h"
 #include "platform/tui/screen.h"
@@ -60,16 +60,13 @@ bool TDialogWithSearchButton::searchForFile(const char* fileName) {
         return false;
     }
     // A DOS path (at most dos::maxPath) always fits; the cut is a guard.
-    size_t length = strnlen(search.foundDir, sizeof foundDirectory - 1);
-    std::memcpy(foundDirectory, search.foundDir, length);
-    foundDirectory[length] = '\0';
+    text::copyField(foundDirectory, sizeof foundDirectory, search.foundDir);
     return true;
 }
 
 void upperCaseRecord(void* record, size_t count) {
     auto* bytes = static_cast<char*>(record);
-    for (size_t i = 0; i < count; ++i)
-        if (bytes[i] >= 'a' && bytes[i] <= 'z') bytes[i] = static_cast<char>(bytes[i] - 'a' + 'A');
+    for (size_t i = 0; i < count; ++i) bytes[i] = text::upper(bytes[i]);
 }
 
 void sendSettingsChanged(TView* notify, void* info) {
