@@ -11,7 +11,7 @@
 //   (b) the baseline: /bin/cat of the four PWAD files into one file
 //   (c) for comparison: the same files copied by a plain read/write loop
 //       through a 32000-byte buffer, the chunk every copy of ours uses
-// and prints (a)/(b) and (c)/(b). Target for (a)/(b): at most 1.3.
+// and prints (a)/(b) and (c)/(b). Target for (a)/(b): at most 1.1.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     std::printf("  buildCombinedWad  %8.2f ms (best of %d)\n", best * 1000, options.rounds);
     std::printf("  cat               %8.2f ms (best of %d)\n", bestCat * 1000, options.rounds);
     std::printf("  read/write loop   %8.2f ms (best of %d, 32000-byte chunks)\n", bestPlain * 1000, options.rounds);
-    std::printf("  ratio             %8.2f (target: at most 1.3)\n", best / bestCat);
+    std::printf("  ratio             %8.2f (target: at most 1.1)\n", best / bestCat);
     std::printf("  loop / cat        %8.2f (what the chunk size alone costs)\n", bestPlain / bestCat);
 
     tui::TObject::destroy(window);

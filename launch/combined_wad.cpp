@@ -11,6 +11,7 @@
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/wad_file_io.h"
 #include "fileio/basic_file_io.h"
+#include "fileio/bulk_copy.h"
 #include "platform/tui/tui.h"
 
 namespace {
@@ -243,7 +244,7 @@ private:
                 warnAbout(copyErrorFormat, path);
                 return false;
             }
-            if (source.copyTo(output, lump->size, -1, -1) < lump->size) {
+            if (copier.copy(source, output, lump->size) < lump->size) {
                 warnAbout(copyErrorFormat, path);
                 return false;
             }
@@ -279,6 +280,7 @@ private:
     MainWindow& window;
     WadFileIO source;
     BasicFileIO output;
+    BulkCopy copier;  // one buffer for every lump of the build
     OutputDirectory directory;
     // The output's position: every byte written so far was counted.
     int32_t outputPosition = 0;

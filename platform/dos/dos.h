@@ -136,6 +136,14 @@ int close(int handle);
 int read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int seek(int handle, int32_t offset, int origin, int32_t& newPosition);
+// Copies up to `count` bytes from where file `fromHandle` stands to where
+// `toHandle` stands; both move on by what was copied. The host copies the
+// bytes itself where both files allow it; otherwise they go through
+// `buffer` (`bufferSize` bytes, at least one) by reads and writes. `done`
+// gets the bytes copied: fewer than `count` without an error only when the
+// source ended. A write that takes fewer bytes than it was given is a full
+// disk: errDiskFull, with `done` the bytes copied before it.
+int copyData(int fromHandle, int toHandle, uint32_t count, void* buffer, uint32_t bufferSize, uint32_t& done);
 // Forces the file's data to the disk (used before a file it replaces is
 // deleted, so that a crash never loses both).
 int commit(int handle);

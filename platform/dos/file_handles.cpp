@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -222,6 +223,59 @@ int write(int handle, const void* buffer, uint32_t count, uint32_t& done) {
         }
         if (put == 0) break;
         done += static_cast<uint32_t>(put);
+    }
+    return errNone;
+}
+
+int copyData(int fromHandle, int toHandle, uint32_t count, void* buffer, uint32_t bufferSize, uint32_t& done) {
+    done = 0;
+    HandleSlot* from = slotOf(fromHandle);
+    HandleSlot* to = slotOf(toHandle);
+    if (from == nullptr || to == nullptr) return errInvalidHandle;
+    if (from->mode == openWrite || to->mode == openRead) return errAccessDenied;
+    // The host's own copy first: no bytes pass through this process. Files
+    // it cannot copy between (other file systems, pipes, devices) go on by
+    // reads and writes from where it stopped.
+    bool hostCopies = true;
+    while (done < count && hostCopies) {
+        ssize_t copied = ::copy_file_range(from->fd, nullptr, to->fd, nullptr, count - done, 0);
+        if (copied > 0) {
+            done += static_cast<uint32_t>(copied);
+        } else if (copied == 0) {
+            return errNone;  // the source ended
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+            return errDiskFull;
+        } else if (errno == EIO) {
+            return errWriteFault;
+        } else {
+            hostCopies = false;
+        }
+    }
+    if (bufferSize == 0 || buffer == nullptr) return done < count ? errNotEnoughMemory : errNone;
+    char* bytes = static_cast<char*>(buffer);
+    while (done < count) {
+        size_t wanted = std::min<size_t>(bufferSize, count - done);
+        ssize_t got = ::read(from->fd, bytes, wanted);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return dosErrorFromErrno(errno);
+        if (got == 0) return errNone;
+        size_t put = 0;
+        while (put < static_cast<size_t>(got)) {
+            ssize_t written = ::write(to->fd, bytes + put, static_cast<size_t>(got) - put);
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0 && errno != ENOSPC && errno != EDQUOT && errno != EFBIG) {
+                done += static_cast<uint32_t>(put);
+                return dosErrorFromErrno(errno);
+            }
+            if (written <= 0) {
+                done += static_cast<uint32_t>(put);
+                return errDiskFull;
+            }
+            put += static_cast<size_t>(written);
+        }
+        done += static_cast<uint32_t>(got);
     }
     return errNone;
 }
