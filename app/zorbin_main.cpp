@@ -15,6 +15,7 @@
 #include "launch/loading_switch.h"
 #include "loader/process_request.h"
 #include "platform/dos/dos.h"
+#include "platform/tui/terminal_screen.h"
 
 namespace {
 
@@ -52,10 +53,15 @@ int main(int argc, char** argv) {
     {
         TVovoDedevApp app;
         if (!app.screenReady()) {
-            std::fputs("ZORBIN: no terminal to run on.\n", stderr);
+            std::fprintf(stderr, "ZORBIN: no terminal to run on: %s.\n", app.screenProblem().c_str());
             return 1;
         }
+        // A hang-up or SIGTERM keeps what the user confirmed.
+        tui::setEndingHook([] {
+            if (auto* running = dynamic_cast<TVovoDedevApp*>(tui::TProgram::application)) running->saveSettingsAndTable();
+        });
         app.run();
+        tui::setEndingHook(nullptr);
     }
     return finishRun();
 }

@@ -235,18 +235,19 @@ void TVovoDedevApp::rescanDrives() {
     rescanRequested = 0;
 }
 
-bool TVovoDedevApp::exitZorbin() {
+bool TVovoDedevApp::saveSettingsAndTable() {
     if (mainWindow != nullptr) mainWindow->copyDataToSettings();
     // The settings and the replacement table reach the file in one save: a
     // crash between two saves would leave the new settings beside the old
     // table.
-    bool saved = false;
-    {
-        IniIO ini(settingsFileName);
-        saved = writeSettings(ini);
-        if (mainWindow != nullptr) saved = mainWindow->saveReplacements(ini) && saved;
-        saved = ini.save() > 0 && saved;
-    }
+    IniIO ini(settingsFileName);
+    bool saved = writeSettings(ini);
+    if (mainWindow != nullptr) saved = mainWindow->saveReplacements(ini) && saved;
+    return ini.save() > 0 && saved;
+}
+
+bool TVovoDedevApp::exitZorbin() {
+    const bool saved = saveSettingsAndTable();
     if (!saved) messageBox(settingsNotSavedMessage, mfWarning | mfOKButton);
     postCommand(cmQuit);
     return saved;

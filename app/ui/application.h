@@ -62,6 +62,11 @@ public:
     // and the replacement table saved, cmQuit posted. Returns false when
     // ZORBIN.INI could not be written (after the warning box).
     bool exitZorbin();
+    // The window's data into the settings, then the settings and the
+    // replacement table saved in one save of ZORBIN.INI, as the exit
+    // command saves them (also when SIGHUP or SIGTERM ends the program).
+    // False when the file could not be written; shows nothing.
+    bool saveSettingsAndTable();
 
     MainWindow* mainWindow = nullptr;
     TClockView* clock = nullptr;

@@ -55,7 +55,8 @@ int CommandInterpreter::run() {
         commandSincePrompt = !parseCommandLine(line).empty;
         runCommandLine(line);
     }
-    return 0;
+    if (!options_.oneShot) return 0;
+    return lastExitCode_ < 0 ? 1 : lastExitCode_;
 }
 
 void CommandInterpreter::runCommandLine(const std::string& line) {

@@ -34,7 +34,9 @@ public:
 
     // Shows the prompt (while echo is on), reads and runs lines until
     // `exit`, the end of the terminal's input, or (one-shot) a prompt with
-    // no typed line waiting. Returns 0.
+    // no typed line waiting. Returns 0; one-shot, the exit code of the last
+    // program started (1 when it could not start), so that a machine run
+    // ends as the program it ran did.
     int run();
 
     // Runs one line as if typed at the prompt, and every batch it starts,

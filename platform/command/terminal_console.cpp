@@ -153,6 +153,11 @@ private:
     // One byte; waits at most `timeoutMs` (-1: forever). -1 on timeout, end
     // or error; `interrupted` when Ctrl+C came during a wait without end.
     int readByte(int timeoutMs) {
+        if (pushedBack_ >= 0) {
+            int byte = pushedBack_;
+            pushedBack_ = -1;
+            return byte;
+        }
         for (;;) {
             pollfd p{STDIN_FILENO, POLLIN, 0};
             int ready = waitForInput(p, timeoutMs);
@@ -195,6 +200,11 @@ private:
         std::string bytes = "\x1b";
         int next = readByte(sequenceWaitMs);
         if (next < 0) return bytes;
+        if (next == 0x1B) {
+            // Esc, then the next key's own sequence.
+            pushedBack_ = next;
+            return bytes;
+        }
         bytes += static_cast<char>(next);
         if (next == 'O') {
             int final = readByte(sequenceWaitMs);
@@ -219,7 +229,10 @@ private:
         uint32_t codePoint = static_cast<uint32_t>(lead) & (0x3Fu >> extra);
         for (int i = 0; i < extra; ++i) {
             int c = readByte(sequenceWaitMs);
-            if (c < 0 || (c & 0xC0) != 0x80) return -1;
+            if (c < 0 || (c & 0xC0) != 0x80) {
+                pushedBack_ = c;  // only the bad lead is dropped
+                return -1;
+            }
             codePoint = codePoint << 6 | (static_cast<uint32_t>(c) & 0x3F);
         }
         return keyboard::pcCharacterFor(codePoint);
@@ -227,6 +240,7 @@ private:
 
     bool isTerminal_ = false;
     bool raw_ = false;
+    int pushedBack_ = -1;  // a byte read too far, taken again first
 };
 
 }  // namespace

@@ -48,9 +48,16 @@ public:
     RawTerminal& operator=(const RawTerminal&) = delete;
 
     bool ok() const { return fd_ >= 0; }
+    // `byte` is read again by the next readByte.
+    void pushBack(int byte) { pushedBack_ = byte; }
 
     // One byte; waits at most `timeoutMs` (-1: forever). -1 on timeout or error.
     int readByte(int timeoutMs) {
+        if (pushedBack_ >= 0) {
+            int byte = pushedBack_;
+            pushedBack_ = -1;
+            return byte;
+        }
         for (;;) {
             pollfd p{fd_, POLLIN, 0};
             int ready = ::poll(&p, 1, timeoutMs);
@@ -65,6 +72,8 @@ public:
 
 private:
     int fd_ = -1;
+    // Kept from one key wait to the next: the terminal is opened per key.
+    static inline int pushedBack_ = -1;
     termios saved_{};
 };
 
@@ -73,6 +82,11 @@ std::string readSequence(RawTerminal& terminal) {
     std::string bytes = "\x1b";
     int next = terminal.readByte(sequenceWaitMs);
     if (next < 0) return bytes;
+    if (next == 0x1B) {
+        // Esc, then the next key's own sequence.
+        terminal.pushBack(next);
+        return bytes;
+    }
     bytes += static_cast<char>(next);
     if (next == 'O') {
         int final = terminal.readByte(sequenceWaitMs);
@@ -99,7 +113,10 @@ int readUtf8(RawTerminal& terminal, int lead) {
     uint32_t codePoint = static_cast<uint32_t>(lead) & (0x3Fu >> extra);
     for (int i = 0; i < extra; ++i) {
         int c = terminal.readByte(sequenceWaitMs);
-        if (c < 0 || (c & 0xC0) != 0x80) return -1;
+        if (c < 0 || (c & 0xC0) != 0x80) {
+            terminal.pushBack(c);  // only the bad lead is dropped
+            return -1;
+        }
         codePoint = codePoint << 6 | (static_cast<uint32_t>(c) & 0x3F);
     }
     return pcCharacterFor(codePoint);

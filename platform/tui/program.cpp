@@ -33,6 +33,7 @@ TProgram::TProgram() : TProgInit(), TGroup(TRect(0, 0, 80, 25)) {
     if (TScreen::backend() == nullptr) {
         ownBackend = makeTerminalScreen();
         if (ownBackend != nullptr) TScreen::install(ownBackend);
+        else screenError = terminalScreenProblem();
     }
     screenOpen = TScreen::backend() != nullptr;
     setBounds(TRect(0, 0, TScreen::width(), TScreen::height()));
@@ -40,6 +41,8 @@ TProgram::TProgram() : TProgInit(), TGroup(TRect(0, 0, 80, 25)) {
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;
     TScreen::setRoot(this);
+    // Long work that draws progress follows a resize too.
+    TScreen::setResizeFollower(&TProgram::followApplicationScreen);
 
     if (createDeskTop != nullptr && (deskTop = createDeskTop(getExtent())) != nullptr) insert(deskTop);
     if (createStatusLine != nullptr && (statusLine = createStatusLine(getExtent())) != nullptr) insert(statusLine);
@@ -54,7 +57,10 @@ TProgram::~TProgram() {
     statusLine = nullptr;
     menuBar = nullptr;
     theTopView = nullptr;
-    if (application == this) application = nullptr;
+    if (application == this) {
+        application = nullptr;
+        TScreen::setResizeFollower(nullptr);
+    }
     if (TScreen::root() == this) TScreen::setRoot(nullptr);
     eventQueue::clearPosted();
     if (ownBackend != nullptr) {
@@ -103,7 +109,12 @@ void TProgram::followScreenSize() {
     TScreen::invalidate();
 }
 
+void TProgram::followApplicationScreen() {
+    if (application != nullptr) application->followScreenSize();
+}
+
 void TProgram::getEvent(TEvent& event) {
+    if (int sig = pendingEndingSignal()) endForSignal(sig);
     followScreenSize();
     eventQueue::next(event);
     if (event.what == evNothing) {
@@ -125,6 +136,7 @@ void TProgram::getEvent(TEvent& event) {
         if (event.what == evNothing) {
             TScreen::flush();
             if (TScreenBackend* backend = TScreen::backend()) backend->waitForInput(eventTimeoutMs);
+            if (int sig = pendingEndingSignal()) endForSignal(sig);
             followScreenSize();
             eventQueue::next(event);
         }

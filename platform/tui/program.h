@@ -22,8 +22,12 @@
 //
 // Destruction destroys the views and gives the terminal back as it was;
 // a terminal backend also restores the terminal when the process is ended
-// by SIGINT, SIGTERM, SIGHUP or a fatal signal.
+// by SIGINT, SIGTERM, SIGHUP or a fatal signal. With an ending hook set
+// (setEndingHook, terminal_screen.h), SIGHUP and SIGTERM are acted on by
+// getEvent: the hook runs before the process ends.
 #pragma once
+
+#include <string>
 
 #include "platform/tui/desktop.h"
 #include "platform/tui/group.h"
@@ -86,6 +90,8 @@ public:
     // False when no screen could be opened (no terminal): run() then
     // returns at once.
     bool screenReady() const { return screenOpen; }
+    // Why no screen could be opened ("TERM=dumb cannot place the cursor").
+    const std::string& screenProblem() const { return screenError; }
 
     // How long getEvent waits for input before it returns an empty event
     // (and idle() runs again).
@@ -93,7 +99,9 @@ public:
 
 private:
     void followScreenSize();
+    static void followApplicationScreen();
     TScreenBackend* ownBackend = nullptr;
+    std::string screenError;
     bool screenOpen = false;
 };
 

@@ -18,6 +18,8 @@ struct ScreenState {
     bool painting = false;
     long lastFlushMs = 0;  // 0: nothing shown yet
     long idleHeldUntilMs = 0;
+    void (*resizeFollower)() = nullptr;
+    bool following = false;
 };
 
 // Long work that draws progress is shown at least this often.
@@ -75,12 +77,21 @@ void TScreen::resize(TPoint newSize) {
     s.dirty = true;
 }
 
+void TScreen::setResizeFollower(void (*follow)()) { screen().resizeFollower = follow; }
+
 void TScreen::invalidate() { screen().dirty = true; }
 
 void TScreen::drawRequested() {
     ScreenState& s = screen();
     s.dirty = true;
-    if (s.lastFlushMs != 0 && !s.painting && nowMs() - s.lastFlushMs >= progressFlushMs) flush();
+    if (s.lastFlushMs == 0 || s.painting || s.following || nowMs() - s.lastFlushMs < progressFlushMs) return;
+    if (s.resizeFollower != nullptr) {
+        s.following = true;
+        s.resizeFollower();
+        s.following = false;
+        s.dirty = true;
+    }
+    flush();
 }
 bool TScreen::dirty() { return screen().dirty; }
 bool TScreen::painting() { return screen().painting; }

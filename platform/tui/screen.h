@@ -67,6 +67,10 @@ public:
     static TPoint size();
     // Resizes the buffer (the terminal changed size).
     static void resize(TPoint newSize);
+    // Called before progress drawn during long work is shown, so that the
+    // views follow a resize the event loop has not seen (the application
+    // takes the backend's takeResize there).
+    static void setResizeFollower(void (*follow)());
 
     static void invalidate();
     // A view asked to be redrawn (drawView): marks the screen dirty, and

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/tui/cp437.h"
 #include "platform/tui/keys.h"
@@ -137,6 +138,28 @@ uint16_t altKeyCodeOfTyped(uint32_t ch) {
         if (alt != 0) return alt;
     }
     return keyCodeOfTyped(ch);
+}
+
+LocaleChar decodeLocaleChar(std::string_view bytes) {
+    LocaleChar result;
+    if (bytes.empty()) {
+        result.status = LocaleChar::incomplete;
+        return result;
+    }
+    std::mbstate_t state{};
+    wchar_t wide = 0;
+    const size_t used = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
+    if (used == static_cast<size_t>(-2)) {
+        result.status = LocaleChar::incomplete;
+    } else if (used == static_cast<size_t>(-1)) {
+        result.status = LocaleChar::invalid;
+        result.length = 1;
+    } else {
+        result.status = LocaleChar::complete;
+        result.ch = static_cast<char32_t>(wide);
+        result.length = used == 0 ? 1 : used;  // a NUL byte
+    }
+    return result;
 }
 
 bool parseSgrMouse(std::string_view params, char final, MouseReport& report) {

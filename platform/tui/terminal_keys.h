@@ -21,6 +21,17 @@ uint16_t keyCodeOfTyped(uint32_t ch);
 // The same character typed with Alt (ESC then the character).
 uint16_t altKeyCodeOfTyped(uint32_t ch);
 
+// One typed character at the start of `bytes`, in the charset of the
+// locale's LC_CTYPE (UTF-8, or a one-byte set such as Latin-1).
+// incomplete: the bytes so far begin a character but do not end it;
+// invalid: the first byte begins no character (it alone is to be dropped).
+struct LocaleChar {
+    enum Status { complete, incomplete, invalid } status = invalid;
+    char32_t ch = 0;
+    size_t length = 0;
+};
+LocaleChar decodeLocaleChar(std::string_view bytes);
+
 // One mouse report in SGR form (the text between "ESC [ <" and the final
 // "M" or "m", e.g. "0;12;5" with final 'M'). Fills button (0 left,
 // 1 middle, 2 right, 3 none), position (0-based), whether it is a release,

@@ -1,18 +1,22 @@
 // The ncurses backend.
 //
 // ncurses draws and decodes the keys its terminfo entry knows; the rest is
-// ours: Alt as ESC + key, mouse reports in SGR form (ncurses uses them only
-// when terminfo says so), double clicks, colours from DOS attributes, and
-// putting the terminal back on exit and on fatal signals.
+// ours: characters in the locale's charset, Alt as ESC + key, mouse reports
+// (SGR and X10 forms, whatever terminfo's kmous says), the sequences of
+// other terminals (SS3 and the console's function keys), double clicks,
+// colours from DOS attributes (reverse video without colours), and putting
+// the terminal back on exit and on signals.
 #include "platform/tui/terminal_screen.h"
 
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +28,7 @@
 #include "platform/tui/cp437.h"
 #include "platform/tui/keys.h"
 #include "platform/tui/terminal_keys.h"
+#include "platform/tui/terminal_render.h"
 
 namespace tui {
 
@@ -61,10 +66,22 @@ RestoreData restoreData;
 
 const int restoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousActions[sizeof(restoredSignals) / sizeof(restoredSignals[0])];
+struct sigaction ourAction {};
 
 bool isFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGABRT; }
 
+// SIGHUP and SIGTERM with an ending hook: the signal is noted here and
+// acted on by the event loop, which may save before the process ends.
+void (*endingHook)() = nullptr;
+volatile sig_atomic_t endingSignal = 0;
+
 void restoreTerminalFromSignal(int sig, siginfo_t* info, void*) {
+    if ((sig == SIGHUP || sig == SIGTERM) && endingHook != nullptr && endingSignal == 0) {
+        endingSignal = sig;
+        // Armed again: a second signal while the hook runs ends at once.
+        sigaction(sig, &ourAction, nullptr);
+        return;
+    }
     if (restoreData.fd >= 0) {
         ssize_t ignored = write(restoreData.fd, restoreData.sequence, restoreData.length);
         (void)ignored;
@@ -99,11 +116,28 @@ void appendCapability(std::string& out, const char* capName) {
     if (value != nullptr && value != reinterpret_cast<char*>(-1)) out += value;
 }
 
+std::string problem;  // why the last open failed
+
+// The glyph drawn for a PC character: a character of the locale's charset,
+// maybe from the terminal's line-drawing set (then `extra` holds
+// A_ALTCHARSET).
+struct Glyph {
+    wchar_t ch = L' ';
+    attr_t extra = A_NORMAL;
+};
+
+class TerminalScreen;
+TerminalScreen* openScreen = nullptr;
+
 class TerminalScreen : public TScreenBackend {
 public:
-    ~TerminalScreen() override { close(); }
+    ~TerminalScreen() override {
+        close();
+        if (openScreen == this) openScreen = nullptr;
+    }
 
     bool open();
+    void close();
 
     TPoint size() const override {
         return TPoint{real.x < minColumns ? minColumns : real.x, real.y < minRows ? minRows : real.y};
@@ -117,6 +151,7 @@ public:
     }
     void awaitTypeAhead(int ms) override { waitForInput(ms); }
     bool takeResize() override {
+        followTerminalSize();
         bool was = resized;
         resized = false;
         return was;
@@ -125,12 +160,22 @@ public:
     void resume() override;
 
 private:
-    void close();
     bool tooSmall() const { return real.x < minColumns || real.y < minRows; }
+    bool fail(const std::string& why);
+    bool checkTerminalType();
+    void chooseGlyphs();
     void showNotice();
     attr_t attributesOf(uint8_t attr, short& pair) const;
+    // A resize the terminal made while no input was read (long work that
+    // draws progress): ncurses learns of it only when it reads.
+    void followTerminalSize();
+    // One byte or ncurses key code, waiting up to timeoutMs; ERR for none.
+    int readByte(int timeoutMs);
     // Reads one key or mouse report (waiting up to timeoutMs) into `pending`.
     void readInput(int timeoutMs);
+    // The character whose first byte is `lead`, in the locale's charset;
+    // -1 when the byte begins none (it alone is dropped).
+    long readCharacter(int lead);
     void readEscape();
     void readMouse(bool sgr);
     void push(uint16_t keyCode, uint16_t shift = 0);
@@ -144,8 +189,13 @@ private:
     int fd = -1;
     TPoint real;
     bool colors16 = false;
+    bool colours = false;
+    bool utf8 = true;
+    Glyph glyphs[256];
+    std::string keypadOn, keypadOff;
     bool resized = false;
     bool suspended = false;
+    bool started = false;  // modes and signal handlers set
     std::vector<TScreenCell> shown;
     TPoint shownSize;
     std::deque<TEvent> pending;
@@ -154,24 +204,47 @@ private:
     long lastAutoTime = 0;
 };
 
+bool TerminalScreen::fail(const std::string& why) {
+    problem = why;
+    close();
+    return false;
+}
+
+// The terminal type must be named and known (checked before), and able to
+// place the cursor: the screen cannot be drawn otherwise.
+bool TerminalScreen::checkTerminalType() {
+    const char* cup = tigetstr("cup");
+    if (cup != nullptr && cup != reinterpret_cast<char*>(-1) && tigetflag("hc") <= 0) return true;
+    problem = "TERM=" + std::string(std::getenv("TERM")) + " cannot place the cursor";
+    return false;
+}
+
 bool TerminalScreen::open() {
+    problem.clear();
     fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    if (!isatty(fd)) return false;
+    if (fd < 0 || !isatty(fd)) return fail("there is no terminal (/dev/tty)");
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == 0) return fail("TERM is not set");
     std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-        // Box characters need a UTF-8 locale; C.UTF-8 is always there on Debian.
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = std::strcmp(codeset, "UTF-8") == 0;
+    if (!utf8 && std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
+        // The C locale names no charset of its own: box characters need
+        // UTF-8, and C.UTF-8 is always there on Debian. A real charset
+        // (Latin-1, ...) is used as it is.
+        utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
     }
     restoreData.haveSaved = tcgetattr(fd, &restoreData.saved) == 0;
     int outFd = dup(fd);
-    if (outFd < 0) return false;
+    if (outFd < 0) return fail("the terminal cannot be opened");
     out = fdopen(outFd, "w");
     in = fdopen(dup(fd), "r");
-    if (out == nullptr || in == nullptr) return false;
+    if (out == nullptr || in == nullptr) return fail("the terminal cannot be opened");
     screen = newterm(nullptr, out, in);
-    if (screen == nullptr) return false;
+    if (screen == nullptr) return fail("TERM=" + std::string(term) + " is not a terminal type known here");
     set_term(screen);
+    openScreen = this;
+    if (!checkTerminalType()) return fail(problem);
     raw();
     noecho();
     nonl();
@@ -180,7 +253,11 @@ bool TerminalScreen::open() {
     intrflush(stdscr, FALSE);
     set_escdelay(escDelayMs);
     curs_set(0);
-    if (has_colors()) {
+    // Mouse reports are read here in both forms; ncurses' own reading of
+    // the one terminfo names would leave the rest of a report as typed text.
+    keyok(KEY_MOUSE, FALSE);
+    colours = has_colors();
+    if (colours) {
         start_color();
         colors16 = COLORS >= 16 && COLOR_PAIRS >= 257;
         if (colors16) {
@@ -195,9 +272,13 @@ bool TerminalScreen::open() {
         }
     }
     getmaxyx(stdscr, real.y, real.x);
+    chooseGlyphs();
+    appendCapability(keypadOn, "smkx");
+    appendCapability(keypadOff, "rmkx");
 
     std::string restore = modesOff;
     restore += "\x1b[0m";
+    restore += keypadOff;  // keypad and cursor keys back in their normal mode
     appendCapability(restore, "cnorm");
     appendCapability(restore, "rmcup");
     if (restore.size() < sizeof(restoreData.sequence)) {
@@ -209,14 +290,22 @@ bool TerminalScreen::open() {
     if (!atExitRegistered) atExitRegistered = std::atexit(restoreTerminalAtExit) == 0;
     installSignalHandlers();
     writeModes(modesOn);
+    started = true;
     return true;
 }
 
 void TerminalScreen::close() {
+    if (screen != nullptr && !started) {
+        // Refused before anything was drawn or set.
+        delscreen(screen);
+        screen = nullptr;
+        if (restoreData.haveSaved && fd >= 0) tcsetattr(fd, TCSANOW, &restoreData.saved);
+    }
     if (screen != nullptr) {
         writeModes(modesOff);
         curs_set(1);
         endwin();
+        writeModes(keypadOff.c_str());
         delscreen(screen);
         screen = nullptr;
         removeSignalHandlers();
@@ -230,18 +319,17 @@ void TerminalScreen::close() {
 }
 
 void TerminalScreen::writeModes(const char* modes) {
-    if (out == nullptr) return;
+    if (out == nullptr || *modes == 0) return;
     fputs(modes, out);
     fflush(out);
 }
 
 void TerminalScreen::installSignalHandlers() {
-    struct sigaction action {};
-    action.sa_sigaction = restoreTerminalFromSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND);
+    ourAction.sa_sigaction = restoreTerminalFromSignal;
+    sigemptyset(&ourAction.sa_mask);
+    ourAction.sa_flags = static_cast<int>(SA_SIGINFO | SA_RESETHAND);
     for (size_t i = 0; i < sizeof(restoredSignals) / sizeof(restoredSignals[0]); ++i)
-        sigaction(restoredSignals[i], &action, &previousActions[i]);
+        sigaction(restoredSignals[i], &ourAction, &previousActions[i]);
 }
 
 void TerminalScreen::removeSignalHandlers() {
@@ -253,6 +341,7 @@ void TerminalScreen::suspend() {
     if (screen == nullptr || suspended) return;
     writeModes(modesOff);
     endwin();
+    writeModes(keypadOff.c_str());
     suspended = true;
 }
 
@@ -261,11 +350,37 @@ void TerminalScreen::resume() {
     suspended = false;
     refresh();
     writeModes(modesOn);
+    writeModes(keypadOn.c_str());
     shown.clear();
     clearok(stdscr, TRUE);
 }
 
+void TerminalScreen::chooseGlyphs() {
+    for (int code = 0; code < 256; ++code) {
+        const char32_t u = cp437ToUnicode(static_cast<uint8_t>(code));
+        Glyph& g = glyphs[code];
+        g = Glyph{static_cast<wchar_t>(u), A_NORMAL};
+        if (utf8) continue;
+        // The locale's charset shows what it has; frames and shades come
+        // from the terminal's line-drawing set, the rest as plain ASCII.
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        if (u >= 0x20 && std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) != static_cast<size_t>(-1)) continue;
+        if (char acs = lineDrawingFor(u); acs != 0) {
+            const chtype c = NCURSES_ACS(acs);
+            g = Glyph{static_cast<wchar_t>(c & A_CHARTEXT), static_cast<attr_t>(c & A_ATTRIBUTES)};
+            continue;
+        }
+        g = Glyph{static_cast<wchar_t>(asciiStandInFor(u)), A_NORMAL};
+    }
+}
+
 attr_t TerminalScreen::attributesOf(uint8_t attr, short& pair) const {
+    if (!colours) {
+        pair = 0;
+        const MonoLook look = monoLookOf(attr);
+        return (look.reverse ? A_REVERSE : A_NORMAL) | (look.bold ? A_BOLD : A_NORMAL);
+    }
     int fg = attr & 0x0F;
     int bg = attr >> 4 & 0x0F;
     if (colors16) {
@@ -281,15 +396,14 @@ attr_t TerminalScreen::attributesOf(uint8_t attr, short& pair) const {
 void TerminalScreen::showNotice() {
     erase();
     attrset(A_NORMAL);
-    const std::string notice[] = {
-        "This program needs at least 80 x 25 characters.",
-        "This one is " + std::to_string(real.x) + " x " + std::to_string(real.y) + ": please enlarge it.",
-    };
-    int y = real.y / 2 - 1;
+    const std::vector<std::string> notice = tooSmallNotice(real.x, real.y);
+    int y = (real.y - static_cast<int>(notice.size())) / 2;
+    if (y < 0) y = 0;
     for (const std::string& line : notice) {
+        if (y >= real.y) break;
         int x = (real.x - static_cast<int>(line.size())) / 2;
         if (x < 0) x = 0;
-        mvaddnstr(y < 0 ? 0 : y, x, line.c_str(), real.x);
+        mvaddnstr(y, x, line.c_str(), real.x);
         ++y;
     }
     curs_set(0);
@@ -322,9 +436,10 @@ void TerminalScreen::show(const std::vector<TScreenCell>& cells, TPoint size, TP
             shown[i] = c;
             short pair = 0;
             attr_t a = attributesOf(c.attr, pair);
-            wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(c.ch)), 0};
+            const Glyph& glyph = glyphs[c.ch];
+            wchar_t text[2] = {glyph.ch, 0};
             cchar_t cc;
-            setcchar(&cc, text, a, pair, nullptr);
+            setcchar(&cc, text, a | glyph.extra, pair, nullptr);
             mvadd_wch(y, x, &cc);
         }
     }
@@ -342,30 +457,33 @@ void TerminalScreen::push(uint16_t keyCode, uint16_t shift) {
     pending.push_back(TEvent::key(keyCode, shift));
 }
 
+int TerminalScreen::readByte(int timeoutMs) {
+    wtimeout(stdscr, timeoutMs);
+    return wgetch(stdscr);
+}
+
 void TerminalScreen::readMouse(bool sgr) {
     MouseReport report;
-    wint_t ch = 0;
     if (sgr) {
         std::string params;
         char final = 0;
-        wtimeout(stdscr, escDelayMs);
         while (params.size() < 32) {
-            int r = wget_wch(stdscr, &ch);
-            if (r != OK) break;
-            if (ch == 'M' || ch == 'm') {
-                final = static_cast<char>(ch);
+            int c = readByte(escDelayMs);
+            if (c == ERR || c >= KEY_MIN) break;
+            if (c == 'M' || c == 'm') {
+                final = static_cast<char>(c);
                 break;
             }
-            params += static_cast<char>(ch);
+            params += static_cast<char>(c);
         }
         if (!parseSgrMouse(params, final, report)) return;
     } else {
         // The X10 form: three bytes, each offset by 32.
         int v[3] = {0, 0, 0};
-        wtimeout(stdscr, escDelayMs);
         for (int& b : v) {
-            if (wget_wch(stdscr, &ch) != OK) return;
-            b = static_cast<int>(ch) - 32;
+            int c = readByte(escDelayMs);
+            if (c == ERR || c >= KEY_MIN) return;
+            b = c - 32;
         }
         report.button = v[0] & 3;
         report.motion = (v[0] & 32) != 0;
@@ -380,19 +498,38 @@ void TerminalScreen::readMouse(bool sgr) {
     }
 }
 
+long TerminalScreen::readCharacter(int lead) {
+    std::string bytes(1, static_cast<char>(lead));
+    for (;;) {
+        const LocaleChar decoded = decodeLocaleChar(bytes);
+        if (decoded.status == LocaleChar::complete) return static_cast<long>(decoded.ch);
+        if (decoded.status == LocaleChar::incomplete && bytes.size() < MB_LEN_MAX) {
+            // The rest of a character comes in the same burst.
+            int c = readByte(escDelayMs);
+            if (c != ERR && c < KEY_MIN) {
+                bytes += static_cast<char>(c);
+                continue;
+            }
+            if (c != ERR) ungetch(c);
+        }
+        // Only the first byte is bad: what followed it is read again.
+        for (size_t i = bytes.size(); i > 1; --i) ungetch(static_cast<unsigned char>(bytes[i - 1]));
+        return -1;
+    }
+}
+
 void TerminalScreen::readEscape() {
     // After an ESC, a byte that is already there makes the pair one key:
-    // Alt+key, or a sequence ncurses did not know (our mouse reports).
-    wint_t ch = 0;
-    wtimeout(stdscr, escDelayMs);
-    int r = wget_wch(stdscr, &ch);
-    if (r == ERR) {
+    // Alt+key, or a sequence ncurses did not know (mouse reports, other
+    // terminals' keys).
+    int ch = readByte(escDelayMs);
+    if (ch == ERR) {
         push(kbEsc);
         return;
     }
-    if (r == KEY_CODE_YES) {
+    if (ch >= KEY_MIN) {
         uint16_t shift = 0;
-        uint16_t code = keyCodeOfCursesKey(static_cast<int>(ch), keyname(static_cast<int>(ch)), shift);
+        uint16_t code = keyCodeOfCursesKey(ch, keyname(ch), shift);
         // ESC before a movement key: the Alt form where there is one.
         static const uint16_t plainToAlt[][2] = {{kbUp, kbAltUp},     {kbDown, kbAltDown}, {kbLeft, kbAltLeft},
                                                  {kbRight, kbAltRight}, {kbHome, kbAltHome}, {kbEnd, kbAltEnd},
@@ -404,30 +541,57 @@ void TerminalScreen::readEscape() {
         push(code, static_cast<uint16_t>(shift | kbAltShift));
         return;
     }
+    if (ch == 'O') {
+        // SS3 keys a terminfo entry does not list (another terminal's
+        // F1-F4 and cursor keys): the final byte comes in the same burst.
+        int final = readByte(0);
+        if (final != ERR && final < KEY_MIN) {
+            int code = keyboard::decodeTerminalKey(std::string("\x1bO") + static_cast<char>(final));
+            if (code > 0) {
+                push(static_cast<uint16_t>(code));
+                return;
+            }
+            ungetch(final);
+        } else if (final != ERR) {
+            ungetch(final);
+        }
+        push(altKeyCodeOfTyped('O'), kbAltShift);
+        return;
+    }
     if (ch == '[') {
-        wint_t next = 0;
-        int r2 = wget_wch(stdscr, &next);
-        if (r2 == OK && next == '<') {
+        int next = readByte(escDelayMs);
+        if (next == '<') {
             readMouse(true);
             return;
         }
-        if (r2 == OK && next == 'M') {
+        if (next == 'M') {
             readMouse(false);
             return;
         }
-        if (r2 == ERR) {
+        if (next == ERR) {
+            push(altKeyCodeOfTyped('['), kbAltShift);
+            return;
+        }
+        if (next >= KEY_MIN) {
+            ungetch(next);
             push(altKeyCodeOfTyped('['), kbAltShift);
             return;
         }
         // A sequence the terminfo entry does not list (arrows in the other
-        // cursor mode, keys with modifiers): decode it ourselves, or skip it
-        // to its final byte.
+        // cursor mode, keys with modifiers, the console's "ESC [ [ A"
+        // function keys): decode it ourselves, or skip it to its final byte.
         std::string sequence = "\x1b[";
-        wint_t c = next;
+        int c = next;
         sequence += static_cast<char>(c);
-        for (int n = 0; n < 32 && !(c >= 0x40 && c <= 0x7E); ++n) {
-            if (wget_wch(stdscr, &c) != OK) break;
-            sequence += static_cast<char>(c);
+        if (c == '[') {
+            c = readByte(escDelayMs);
+            if (c != ERR && c < KEY_MIN) sequence += static_cast<char>(c);
+        } else {
+            for (int n = 0; n < 32 && !(c >= 0x40 && c <= 0x7E); ++n) {
+                c = readByte(escDelayMs);
+                if (c == ERR || c >= KEY_MIN) break;
+                sequence += static_cast<char>(c);
+            }
         }
         int code = keyboard::decodeTerminalKey(sequence);
         if (code > 0) push(static_cast<uint16_t>(code));
@@ -435,32 +599,50 @@ void TerminalScreen::readEscape() {
     }
     if (ch == 27) {
         push(kbEsc);
-        unget_wch(27);
+        ungetch(27);
+        return;
+    }
+    if (ch >= 0x80) {
+        long typed = readCharacter(ch);
+        if (typed >= 0) push(altKeyCodeOfTyped(static_cast<uint32_t>(typed)), kbAltShift);
         return;
     }
     push(altKeyCodeOfTyped(static_cast<uint32_t>(ch)), kbAltShift);
 }
 
+void TerminalScreen::followTerminalSize() {
+    if (screen == nullptr || suspended) return;
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return;
+    if (ws.ws_col == real.x && ws.ws_row == real.y) return;
+    resize_term(ws.ws_row, ws.ws_col);
+    getmaxyx(stdscr, real.y, real.x);
+    resized = true;
+    shown.clear();
+}
+
 void TerminalScreen::readInput(int timeoutMs) {
     if (screen == nullptr) return;
-    wint_t ch = 0;
-    wtimeout(stdscr, timeoutMs);
-    int r = wget_wch(stdscr, &ch);
-    if (r == ERR) return;
-    if (r == KEY_CODE_YES) {
-        int key = static_cast<int>(ch);
-        if (key == KEY_RESIZE) {
+    int ch = readByte(timeoutMs);
+    if (ch == ERR) return;
+    if (ch >= KEY_MIN) {
+        if (ch == KEY_RESIZE) {
             getmaxyx(stdscr, real.y, real.x);
             resized = true;
             shown.clear();
             return;
         }
         uint16_t shift = 0;
-        push(keyCodeOfCursesKey(key, keyname(key), shift), shift);
+        push(keyCodeOfCursesKey(ch, keyname(ch), shift), shift);
         return;
     }
     if (ch == 27) {
         readEscape();
+        return;
+    }
+    if (ch >= 0x80) {
+        long typed = readCharacter(ch);
+        if (typed >= 0) push(keyCodeOfTyped(static_cast<uint32_t>(typed)));
         return;
     }
     push(keyCodeOfTyped(static_cast<uint32_t>(ch)));
@@ -471,7 +653,9 @@ bool TerminalScreen::pollEvent(TEvent& event) {
     if (!pending.empty()) {
         event = pending.front();
         pending.pop_front();
-        if (tooSmall() && (event.what & evMouse) != 0) return false;  // nothing to point at
+        // While the notice hides the screen, input would act unseen: only
+        // Alt-X, to end the program, gets through.
+        if (tooSmall() && !(event.what == evKeyDown && event.keyDown.keyCode == kbAltX)) return false;
         return true;
     }
     // A button held still repeats as evMouseAuto: first after a delay, then
@@ -506,6 +690,29 @@ TScreenBackend* makeTerminalScreen() {
         return nullptr;
     }
     return terminal;
+}
+
+std::string terminalScreenProblem() { return problem; }
+
+void setEndingHook(void (*hook)()) { endingHook = hook; }
+
+int pendingEndingSignal() { return endingSignal; }
+
+void endForSignal(int sig) {
+    static bool ending = false;
+    if (!ending) {
+        ending = true;
+        if (endingHook != nullptr) endingHook();
+    }
+    if (openScreen != nullptr) openScreen->close();
+    restoreTerminalAtExit();
+    signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    _exit(128 + sig);
 }
 
 }  // namespace tui

@@ -1,7 +1,7 @@
 // tuidemo: a small program on the framework's core, for trying the
 // terminal backend by hand and in tmux tests. A window shows the last key
-// and mouse event it received; the menus and the status line work as in
-// any application of the framework.
+// and mouse events it received and the characters typed; the menus and the
+// status line work as in any application of the framework.
 #include <cstdio>
 #include <string>
 
@@ -31,6 +31,7 @@ public:
         for (int y = 0; y < size.y; ++y) {
             b.moveChar(0, ' ', color, size.x);
             if (y < 3) b.moveStr(0, lines[y].c_str(), color, size.x);
+            if (y == 4) b.moveStr(0, ("Typed: " + typed).c_str(), color, size.x);
             writeLine(0, y, size.x, 1, b);
         }
     }
@@ -44,6 +45,11 @@ public:
         if (event.what == evKeyDown) {
             std::snprintf(text, sizeof text, "Key %04X shift %04X", event.keyDown.keyCode,
                           event.keyDown.controlKeyState);
+            const auto ch = static_cast<uint8_t>(event.keyDown.keyCode & 0xFF);
+            if (ch >= 0x20 && (event.keyDown.controlKeyState & kbAltShift) == 0) {
+                typed += static_cast<char>(ch);
+                if (typed.size() > 40) typed.erase(0, typed.size() - 40);
+            }
             record(text);  // and left for the views behind (menus, dialog keys)
         } else if ((event.what & evMouse) != 0) {
             const char* kind = event.what == evMouseDown ? "down" : event.what == evMouseUp ? "up"
@@ -64,6 +70,7 @@ private:
         drawView();
     }
     std::string lines[3] = {"Press keys or click here", "", ""};
+    std::string typed;  // PC characters, the last 40
 };
 
 class HintLine : public TStatusLine {
@@ -134,7 +141,7 @@ public:
 int main() {
     Demo demo;
     if (!demo.screenReady()) {
-        std::fprintf(stderr, "tuidemo: no terminal to run on\n");
+        std::fprintf(stderr, "tuidemo: no terminal to run on: %s\n", demo.screenProblem().c_str());
         return 1;
     }
     demo.run();

@@ -110,6 +110,8 @@ public:
         }
         return -1;
     }
+    // The private server's socket name (for tmux calls of a test's own).
+    const std::string& socketName() const { return socket; }
     std::string row(int y) {
         std::istringstream in(screen());
         std::string line;
