@@ -4,7 +4,10 @@
 // it leaves; and a second start that shows the same choices.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -167,6 +170,68 @@ TEST_F(ZorbinTmuxTest, StartedByTheDriverWithTheBatchMethodConfigured) {
     EXPECT_EQ(pane.exitCode(), 0);
     EXPECT_NE(ini().find("UseZEM = True\r\n"), std::string::npos) << ini();
     EXPECT_FALSE(std::filesystem::exists(programDir + "/ZEM.RSP"));
+}
+
+}  // namespace
+
+namespace {
+
+using tui::testing::TmuxPane;
+
+struct ZorbinEndingTest : ZorbinTmuxTest {};
+
+TEST_F(ZorbinEndingTest, SettingsConfirmedInADialogSurviveHangUpAndTerm) {
+    for (int sig : {SIGHUP, SIGTERM}) {
+        ASSERT_TRUE(dos::testing::TempMachine::writeFile(programDir + "/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\n"));
+        TmuxPane pane(command(), "xterm");
+        ASSERT_TRUE(pane.waitFor("No PWAD files were found")) << pane.screen();
+        pane.keys("Enter");
+        ASSERT_TRUE(pane.waitFor("File Search")) << pane.screen();
+        pane.keys("Escape");
+        ASSERT_TRUE(waitGone(pane, "File Search")) << pane.screen();
+        pane.keys("M-c");
+        ASSERT_TRUE(pane.waitFor("Zorbin Settings...")) << pane.screen();
+        pane.keys("z");
+        ASSERT_TRUE(pane.waitFor("ZORBIN Settings")) << pane.screen();
+        const std::string dir = "C:\\SIG" + std::to_string(sig);
+        pane.keys("-l '" + dir + "'");
+        ASSERT_TRUE(pane.waitFor(dir)) << pane.screen();
+        pane.keys("Enter");  // OK: the dialog's data become the settings
+        ASSERT_TRUE(waitGone(pane, "ZORBIN Settings")) << pane.screen();
+        const int pid = pane.programPid();
+        ASSERT_GT(pid, 0);
+        kill(pid, sig);
+        EXPECT_EQ(pane.exitCode(), 128 + sig);
+        EXPECT_NE(ini().find("Doom1Dir = " + dir + "\r\n"), std::string::npos) << sig << "\n" << ini();
+        EXPECT_NE(ini().find("UseZEM = False\r\n"), std::string::npos) << ini();
+        // The terminal's modes are back as they were.
+        EXPECT_EQ(pane.flags(), "0001\n") << sig;
+        EXPECT_EQ(tui::testing::run("tmux -L " + pane.socketName() + " display -p -t s '#{keypad_flag}#{keypad_cursor_flag}'"),
+                  "00\n");
+        // The save was atomic: no temporary file is left beside it.
+        for (const auto& entry : std::filesystem::directory_iterator(programDir)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find('$'), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(ZorbinEndingTest, ATerminalThatCannotPlaceTheCursorIsRefusedAndTheMachineRunFails) {
+    // As a person starts it: the interpreter types ZORBIN.EXE; its status
+    // becomes the machine run's.
+    const std::string run = "env DOSMACHINE=" + machine.machineDir() + " " + tui::testing::binDir() +
+                            "/dosmachine run --cwd C:\\\\ZORBIN --type ZORBIN.EXE --once";
+    for (const char* term : {"dumb", "no-such-terminal"}) {
+        TmuxPane pane(run, term);
+        ASSERT_TRUE(pane.waitFor("Press any key to load Zorbin in setup mode...")) << pane.screen();
+        pane.keys("Enter");
+        EXPECT_EQ(pane.exitCode(), 1) << term;
+        std::string shown = pane.screen();
+        std::erase(shown, '\n');
+        EXPECT_NE(shown.find(std::string("ZORBIN: no terminal to run on: TERM=") + term), std::string::npos)
+            << pane.screen();
+    }
+    EXPECT_FALSE(std::filesystem::exists(programDir + "/ZORBIN.INI"));
 }
 
 }  // namespace

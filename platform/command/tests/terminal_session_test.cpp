@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "platform/command/tests/command_test_support.h"
 
@@ -71,6 +73,16 @@ public:
     void sendLiteral(const std::string& text) { runCapture({"tmux", "-L", socket_, "send-keys", "-t", "s", "-l", text}); }
     void sendKey(const std::string& key) { runCapture({"tmux", "-L", socket_, "send-keys", "-t", "s", key}); }
     std::string screen() { return runCapture({"tmux", "-L", socket_, "capture-pane", "-p", "-t", "s"}); }
+    // Bytes as the terminal sends them, in one burst.
+    void sendBytes(const std::string& bytes) {
+        std::vector<std::string> args = {"tmux", "-L", socket_, "send-keys", "-t", "s", "-H"};
+        char hex[4];
+        for (unsigned char c : bytes) {
+            std::snprintf(hex, sizeof hex, "%02x", c);
+            args.push_back(hex);
+        }
+        runCapture(args);
+    }
 
     // The screen once it shows `text`; what it shows after a generous wait
     // otherwise (a failing test then prints it).
@@ -135,6 +147,33 @@ TEST(CommandTerminalSession, PromptEditsLinesAndExitEnds) {
     session.sendKey("Enter");
     shown = session.waitFor("END");
     EXPECT_TRUE(contains(shown, "C:\\>exit\nEXIT=0\nicanon echo END\n")) << shown;
+}
+
+TEST(CommandTerminalSession, EscRightBeforeAnotherKeysSequenceIsEscAndThatKey) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    CommandMachine machine;
+    TmuxSession session(sessionCommand(machine, ""));
+    session.waitFor("C:\\>");
+    // Esc, then Left, F6, Up and an SS3 F1, each in the same burst as the Esc.
+    session.sendLiteral("echo gone");
+    session.sendBytes("\x1b\x1b[D");
+    session.sendBytes("\x1b\x1b[17~");
+    session.sendBytes("\x1b\x1bOA");
+    session.sendBytes("\x1b\x1bOP");
+    session.sendLiteral("echo kept");
+    session.sendKey("Enter");
+    std::string shown = session.waitFor("\nkept\n");
+    EXPECT_TRUE(contains(shown, "C:\\>echo gone\\\n\\\n\\\n\\\necho kept\nkept\n")) << shown;
+    EXPECT_FALSE(contains(shown, "[D")) << shown;
+    EXPECT_FALSE(contains(shown, "[17~")) << shown;
+    // A stray byte is dropped alone: what follows it is still typed.
+    session.sendBytes("echo a\xff" "b\xc3" "c\r");
+    shown = session.waitFor("\nabc\n");
+    EXPECT_TRUE(contains(shown, "echo abc\nabc\n")) << shown;
+    session.sendLiteral("exit");
+    session.sendKey("Enter");
+    shown = session.waitFor("END");
+    EXPECT_TRUE(contains(shown, "EXIT=0\nicanon echo END\n")) << shown;
 }
 
 TEST(CommandTerminalSession, CtrlCEndsProgramsAndBatchesButNeverTheInterpreter) {
