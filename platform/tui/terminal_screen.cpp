@@ -660,7 +660,7 @@ bool TerminalScreen::pollEvent(TEvent& event) {
     }
     // A button held still repeats as evMouseAuto: first after a delay, then
     // at a steady rate.
-    if (mouse.buttons() != 0) {
+    if (mouse.buttons() != 0 && !tooSmall()) {
         long now = nowMs();
         long wait = lastAutoTime == lastMouseTime ? 400 : 100;
         if (now - lastAutoTime >= wait) {
