@@ -184,15 +184,26 @@ TEST(TerminalRefused, NoUsableTerminalIsRefusedNamingTerm) {
 
 // A Latin-1 locale built for the test (Debian ships none ready); empty when
 // localedef cannot make one.
-std::string latin1Locales() {
-    static std::string made = [] {
-        std::string dir = std::filesystem::temp_directory_path() / ("zorbin-locale-" + std::to_string(getpid()));
+// The directory goes when the test program ends.
+class Latin1Locales {
+public:
+    Latin1Locales() {
+        dir = std::filesystem::temp_directory_path() / ("zorbin-locale-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         std::string command = "localedef -i en_US -f ISO-8859-1 '" + dir + "/en_US.ISO-8859-1' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return std::string();
-        return dir;
-    }();
-    return made;
+        made = std::system(command.c_str()) == 0;
+    }
+    ~Latin1Locales() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string dir;
+    bool made = false;
+};
+
+std::string latin1Locales() {
+    static Latin1Locales locales;
+    return locales.made ? locales.dir : std::string();
 }
 
 TEST(TerminalLatin1, TypedBytesAreLatin1AndFramesUseTheLineDrawingSet) {
