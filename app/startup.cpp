@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/settings.h"
+#include "core/front_end_model.h"
 #include "fileio/ini_io.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard.h"
@@ -8,20 +8,7 @@
 #include <cstring>
 #include <utility>
 
-char programDir[programDirSize] = {};
-int16_t startedByDriver = 0;
-int16_t setupMode = 0;
-int16_t pendingRun = runNothing;
-char requestProgram[requestProgramSize] = {};
-char requestArgs[requestArgsSize] = {};
-int16_t rescanRequested = 0;
-
 namespace {
-
-RequestFileWriter& requestFileWriter() {
-    static RequestFileWriter writer;
-    return writer;
-}
 
 // The keystrokes that make the command interpreter run the launch batch:
 // 13 of them, within the buffer's 15.
@@ -30,11 +17,6 @@ constexpr const char* launchKeystrokes = "ZORB-IN.BAT\r\n";
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
-
-bool fileExists(const char* name) {
-    dos::FindData found;
-    return dos::findFirst(name, 0, found) == dos::errNone;
-}
 
 std::string programDirFromPath(const std::string& programPath) {
     size_t directoryStart = 0;
@@ -54,8 +36,8 @@ int setProgramDir(const char* argv0) {
     const int error = dos::programPath(argv0, path);
     if (error != dos::errNone) return error;
     const std::string directory = programDirFromPath(path);
-    if (directory.size() >= sizeof programDir) return dos::errPathNotFound;
-    std::memcpy(programDir, directory.c_str(), directory.size() + 1);
+    if (directory.size() >= programDirSize) return dos::errPathNotFound;
+    runState().programDir = directory;
     return dos::errNone;
 }
 
@@ -70,24 +52,25 @@ int switchTarget(bool iniExists, bool startedByDriverFlag, bool useZEM) {
 
 StartupOutcome checkLoadingMethod(int argc, const char* const* argv,
                                   const LoadingMethodSwitch& offerSwitch) {
-    startedByDriver = isStartedByDriver(argc, argv) ? 1 : 0;
+    RunState& run = runState();
+    run.startedByDriver = isStartedByDriver(argc, argv) ? 1 : 0;
     Settings& s = settings();
     if (!fileExists(settingsFileName)) {
         s.UseZEM = 0;
-        setupMode = 1;
+        run.setupMode = 1;
         return StartupOutcome::runApplication;
     }
 
     {
         IniIO ini(settingsFileName);
         s.UseZEM = ini.readBool("Zorbin", "UseZEM", 0) != 0 ? 1 : 0;
-        const int target = switchTarget(true, startedByDriver != 0, s.UseZEM != 0);
+        const int target = switchTarget(true, run.startedByDriver != 0, s.UseZEM != 0);
         if (target == -1) return StartupOutcome::runApplication;
         const int result = offerSwitch ? offerSwitch(target) : -1;
         if (result != target) {
             // Declined or failed (any answer but the target): the method in
             // use becomes the configured one, now and at the next start.
-            s.UseZEM = static_cast<uint16_t>(startedByDriver);
+            s.UseZEM = static_cast<uint16_t>(run.startedByDriver);
             ini.writeBool("Zorbin", "UseZEM", s.UseZEM != 0, 1);
             return StartupOutcome::runApplication;
         }
@@ -103,13 +86,13 @@ int showSetupGreeting(std::FILE* out) {
     return keyboard::waitConsoleKey();
 }
 
-void setRequestFileWriter(RequestFileWriter writer) { requestFileWriter() = std::move(writer); }
-
-int finishRun(int pendingRunCode, bool useZEM, bool startedByDriverFlag, bool pauseScreen) {
+int finishRun(int pendingRunCode, bool useZEM, bool startedByDriverFlag, bool pauseScreen,
+              const RequestFileWriter& writer) {
     if (pendingRunCode != runNothing) {
         if (useZEM && startedByDriverFlag) {
-            if (const RequestFileWriter& writer = requestFileWriter()) {
-                writer(programDir, requestProgram, requestArgs);
+            if (writer) {
+                const RunState& run = runState();
+                writer(run.programDir.c_str(), run.requestProgram.c_str(), run.requestArgs.c_str());
             }
             return pauseScreen ? exitRunRequestPause : exitRunRequest;
         }
@@ -124,7 +107,8 @@ int finishRun(int pendingRunCode, bool useZEM, bool startedByDriverFlag, bool pa
     return exitNormal;
 }
 
-int finishRun() {
+int finishRun(const RequestFileWriter& writer) {
     const Settings& s = settings();
-    return finishRun(pendingRun, s.UseZEM != 0, startedByDriver != 0, s.programs.PauseScreen != 0);
+    const RunState& run = runState();
+    return finishRun(run.pendingRun, s.UseZEM != 0, run.startedByDriver != 0, s.programs.PauseScreen != 0, writer);
 }

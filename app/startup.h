@@ -1,8 +1,8 @@
-// Start-up and exit of the main program, the parts that need no screen: the
-// process-wide run state, the program's own directory, the start-up check of
-// the loading method, and the exit step that hands a prepared run over to
-// the command interpreter (batch method) or to the loader driver (driver
-// method).
+// Start-up and exit of the main program, the parts that need no screen, on
+// the run state of the front end's model: the program's own directory, the
+// start-up check of the loading method, and the exit step that hands a
+// prepared run over to the command interpreter (batch method) or to the
+// loader driver (driver method).
 //
 // The two loading methods:
 //   batch   the exit step types "ZORB-IN.BAT" and Enter into the keyboard
@@ -16,16 +16,8 @@
 #include <functional>
 #include <string>
 
-// Codes of pendingRun. At exit only zero against non-zero matters.
-enum PendingRunCode : int16_t {
-    runNothing = 0,
-    runGame = 1,
-    runNetworkGame = 2,
-    runModemGame = 3,
-    runDemo = 4,  // until its follow-up Run Game command makes it runGame
-    runMapEditor = 5,
-    runDosShell = 7,
-};
+#include "core/file_exists.h"
+#include "core/front_end_model.h"
 
 // Exit codes of the main program. The loader driver's RunApp and
 // RunAppPause settings default to the two request codes.
@@ -35,36 +27,16 @@ enum ExitCode : int {
     exitRunRequestPause = 101,  // the same, with a pause after the run
 };
 
-inline constexpr int programDirSize = 94;
-inline constexpr int requestProgramSize = 94;
-inline constexpr int requestArgsSize = 130;
-
-// Files of a run, by bare name (the current directory).
-inline constexpr const char* launchBatchName = "ZORB-IN.BAT";
-inline constexpr const char* combinedWadName = "ZORBIN.WAD";
 // The loader driver's first argument to the main program.
 inline constexpr const char* driverArgument = "ZEMLOAD";
-
-// Process-wide run state; all of it lives for the whole process.
-extern char programDir[programDirSize];  // drive and directory, no trailing backslash
-extern int16_t startedByDriver;          // 1 when the first argument is "ZEMLOAD"
-extern int16_t setupMode;                // 1 when ZORBIN.INI was missing at start-up
-extern int16_t pendingRun;               // a PendingRunCode
-extern char requestProgram[requestProgramSize];  // program the loader driver is to run
-extern char requestArgs[requestArgsSize];        // and its argument line
-extern int16_t rescanRequested;
-
-// True when a DOS file search for `name` with normal attributes finds a file
-// (directories, hidden and system files do not count).
-bool fileExists(const char* name);
 
 // The drive and directory of a program path without the trailing backslash:
 // "C:\GAMES\ZORBIN\ZORBIN.EXE" gives "C:\GAMES\ZORBIN", "C:\ZORBIN.EXE"
 // gives "C:". A path without a directory gives its drive alone (or "").
 std::string programDirFromPath(const std::string& programPath);
 
-// Sets programDir from the program's own path (argv[0], through the DOS
-// view). Returns 0, or the DOS error number when the program lies outside
+// Sets the model's programDir from the program's own path (argv[0],
+// through the DOS view). Returns 0, or the DOS error number when the program lies outside
 // every drive, or errPathNotFound when its directory does not fit.
 int setProgramDir(const char* argv0);
 
@@ -86,7 +58,7 @@ enum class StartupOutcome {
     exitForSwitch,   // "ZORB-IN.BAT" and Enter are typed: end now with exit code 0
 };
 
-// Start-up steps 3 and 4 on the process-wide state: startedByDriver from the
+// Start-up steps 3 and 4 on the process-wide model: startedByDriver from the
 // arguments; with ZORBIN.INI present, UseZEM from it and, when it disagrees
 // with how we were started, the switch; a declined switch makes UseZEM match
 // startedByDriver in memory and in the file. Without ZORBIN.INI, setupMode
@@ -106,18 +78,15 @@ int showSetupGreeting(std::FILE* out);
 using RequestFileWriter =
     std::function<int(const char* directory, const char* program, const char* args)>;
 
-// The writer the exit step calls under the driver method; a default one does
-// nothing. An empty function restores that default.
-void setRequestFileWriter(RequestFileWriter writer);
-
 // The exit step, after the application has ended. With a run pending: under
-// the driver method (useZEM and startedByDriver both set) calls the request
-// file writer with programDir, requestProgram and requestArgs and returns
-// 101 when pauseScreen is set, else 100, leaving the keyboard buffer alone;
-// otherwise types "ZORB-IN.BAT" CR LF into the keyboard buffer and returns 0.
-// With nothing pending: when ZORB-IN.BAT exists, deletes ZORBIN.WAD and then
-// ZORB-IN.BAT, and returns 0.
-int finishRun(int pendingRunCode, bool useZEM, bool startedByDriverFlag, bool pauseScreen);
+// the driver method (useZEM and startedByDriver both set) calls `writer`
+// (when given) with the model's programDir, requestProgram and requestArgs
+// and returns 101 when pauseScreen is set, else 100, leaving the keyboard
+// buffer alone; otherwise types "ZORB-IN.BAT" CR LF into the keyboard buffer
+// and returns 0. With nothing pending: when ZORB-IN.BAT exists, deletes
+// ZORBIN.WAD and then ZORB-IN.BAT, and returns 0.
+int finishRun(int pendingRunCode, bool useZEM, bool startedByDriverFlag, bool pauseScreen,
+              const RequestFileWriter& writer = {});
 
-// finishRun on the process-wide state and settings.
-int finishRun();
+// finishRun on the process-wide model.
+int finishRun(const RequestFileWriter& writer = {});

@@ -1,7 +1,7 @@
 // ZORBIN.EXE, the main program: start-up, the application, and the exit
 // step that hands a prepared run over.
 //
-// Start-up: a banner; the program's own directory (programDir) from its
+// Start-up: a banner; the program's own directory (the model's programDir) from its
 // path; whether the loader driver started it ("ZEMLOAD"); with ZORBIN.INI
 // the loading-method check, without it setup mode and its greeting. Then
 // the application runs until the exit command, and the exit step types the
@@ -9,9 +9,9 @@
 // a request code (driver method), or cleans up the last run's files.
 #include <cstdio>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/application.h"
+#include "core/front_end_model.h"
 #include "launch/loading_switch.h"
 #include "loader/process_request.h"
 #include "platform/dos/dos.h"
@@ -28,7 +28,6 @@ int offerSwitch(int target) { return switchLoadingMethod(static_cast<int16_t>(ta
 int main(int argc, char** argv) {
     std::fputs("ZORBIN - the DOOM and DOOM II front end\n", stdout);
     std::fflush(stdout);
-    startedByDriver = 0;
 
     if (dos::useMachineFromEnvironment() != dos::errNone) {
         std::fputs("ZORBIN: no DOS machine: DOSMACHINE must name a machine directory.\n", stderr);
@@ -40,11 +39,8 @@ int main(int argc, char** argv) {
                      argc >= 1 ? argv[0] : "the program");
     }
 
-    // Under the driver method the exit step leaves the prepared run in ZEM.RSP.
-    setRequestFileWriter(writeProcessRequest);
-
     if (checkLoadingMethod(argc, argv, offerSwitch) == StartupOutcome::exitForSwitch) return exitNormal;
-    if (setupMode != 0) {
+    if (runState().setupMode != 0) {
         showSetupGreeting(stdout);
         std::fputs("\n", stdout);
         std::fflush(stdout);
@@ -63,5 +59,6 @@ int main(int argc, char** argv) {
         app.run();
         tui::setEndingHook(nullptr);
     }
-    return finishRun();
+    // Under the driver method the exit step leaves the prepared run in ZEM.RSP.
+    return finishRun(writeProcessRequest);
 }

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/pwad_list_format.h"
+#include "core/settings.h"
 #include "launch/combined_wad.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard.h"

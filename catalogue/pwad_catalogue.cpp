@@ -17,7 +17,14 @@ const char* const noPwadsMessage = "No PWAD files were found on the requested dr
 const char* const corruptListMessage =
     "PWAD list file is corrupted.  Select File/Refresh and rebuild.";
 
+namespace {
+uint32_t generation = 0;
+}  // namespace
+
+uint32_t catalogueGeneration() { return generation; }
+
 void freeCatalogue() {
+    ++generation;
     while (pwadCatalogue != nullptr) {
         PwadEntry* entry = pwadCatalogue;
         pwadCatalogue = entry->next;

@@ -55,6 +55,10 @@ extern const char* const corruptListMessage;
 int16_t loadCatalogue(CatalogueView* view);
 // Releases every record and empties the catalogue.
 void freeCatalogue();
+// A number that changes whenever the catalogue's records are released (by
+// freeCatalogue, and so by every load): a pointer into the catalogue taken
+// under another number no longer points at a record.
+uint32_t catalogueGeneration();
 
 // The entry whose name is this very text (the lists hold the catalogue's
 // own name pointers; the identity is compared, not the characters), or null.

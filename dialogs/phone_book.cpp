@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "app/settings.h"
 #include "app/ui/list_views.h"
 #include "app/ui/main_window.h"
 #include "app/ui/string_display.h"
 #include "app/ui/widgets.h"
+#include "core/settings.h"
 #include "dialogs/ui/opponent_dialog.h"
 #include "dialogs/ui/refused_chars_validator.h"
 #include "fileio/ini_io.h"

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/settings.h"
+#include "core/settings.h"
 
 class IniIO;
 

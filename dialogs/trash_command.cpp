@@ -2,20 +2,20 @@
 // into the trashcan below the program's directory.
 #include <string>
 
-#include "app/startup.h"
-#include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/file_exists.h"
+#include "core/front_end_model.h"
 #include "dialogs/trashcan.h"
 #include "platform/tui/msgbox.h"
 
-void trashSelectedPwad(MainWindow& window) {
+void trashSelectedPwad(const FrontEndModel& model) {
     // No row, or a row whose catalogue record is gone.
-    PwadEntry* entry = window.selectedPwad();
+    PwadEntry* entry = model.selectedPwad();
     if (entry == nullptr) {
         tui::messageBox("Can't find requested pwad file to trash.  Refresh pwad list.", tui::mfError | tui::mfOKButton);
         return;
     }
-    const std::string trashDirectory = std::string(programDir) + "\\TRASH";
+    const std::string trashDirectory = model.run.programDir + "\\TRASH";
     TrashCan trashCan(trashDirectory.c_str());
     const std::string fileName = std::string(entry->name) + ".WAD";
     // The lists keep showing the PWAD until the drives are rescanned; a

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/startup.h"
+#include "core/file_exists.h"
+#include "core/front_end_model.h"
 #include "fileio/basic_file_io.h"
 #include "platform/tui/commands.h"
 #include "platform/tui/msgbox.h"

@@ -26,7 +26,7 @@
 
 #include "platform/dos/dos.h"
 
-class MainWindow;
+struct FrontEndModel;
 
 inline constexpr int trashHeaderSize = 283;
 // A trash file name with its terminator: 8.3 form, 12 characters.
@@ -101,8 +101,8 @@ public:
 // gives 00, 1989 gives 99).
 void formatTrashFileName(char* name, int year, int month, int day, int counter);
 
-// The Trash Pwad command: moves the PWAD focused in the window's PWAD list
-// into the trashcan "%s\TRASH" below programDir. An empty list or a PWAD
+// The Trash Pwad command: moves the model's selected PWAD into the
+// trashcan "%s\TRASH" below the model's programDir. An empty list or a PWAD
 // the catalogue does not know is refused with an error box. The catalogue,
 // PWAD.LST and the lists stay as they are until the next rescan.
-void trashSelectedPwad(MainWindow& window);
+void trashSelectedPwad(const FrontEndModel& model);

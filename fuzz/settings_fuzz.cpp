@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "fileio/ini_io.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"

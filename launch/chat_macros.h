@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
+#include "core/settings.h"
 
 // The configuration `config` with its macro lines replaced by `macros`, as
 // above. A function of its input alone: it reads no file and shows

@@ -5,11 +5,10 @@
 #include <memory>
 #include <new>
 
-#include "app/settings.h"
-#include "app/ui/list_views.h"
-#include "app/ui/main_window.h"
+#include "catalogue/catalogue_view.h"
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/wad_file_io.h"
+#include "core/front_end_model.h"
 #include "fileio/basic_file_io.h"
 #include "fileio/bulk_copy.h"
 #include "platform/tui/tui.h"
@@ -97,47 +96,11 @@ bool writeHeader(BasicFileIO& output, int32_t entries, int32_t directoryOffset) 
     return output.write(header, headerBytes) == headerBytes;
 }
 
-// The map name that leads a PWAD map row ("E1M7  10.2k" -> "E1M7").
-void mapNameOfRow(const char* row, char (&name)[mapNameMax + 1]) {
-    size_t length = 0;
-    while (row != nullptr && row[length] != '\0' && row[length] != ' ' && length < mapNameMax) ++length;
-    std::memcpy(name, row, length);
-    name[length] = '\0';
-}
-
-// The focused rows of the main window's three lists, put back in the
-// order PWAD list, PWAD map list, IWAD map list: the PWAD list's change
-// refills the map list before its row is restored.
-class FocusKeeper {
-public:
-    explicit FocusKeeper(MainWindow& window)
-        : window(window),
-          pwadRow(window.pwadList->focused),
-          mapRow(window.pwadMapList->focused),
-          iwadRow(window.iwadMapList->focused) {}
-    ~FocusKeeper() {
-        restore(window.pwadList, pwadRow);
-        restore(window.pwadMapList, mapRow);
-        restore(window.iwadMapList, iwadRow);
-    }
-    FocusKeeper(const FocusKeeper&) = delete;
-    FocusKeeper& operator=(const FocusKeeper&) = delete;
-
-private:
-    static void restore(TGenListBox* list, int row) {
-        if (row >= 0 && row < list->rowCount()) list->focusItem(row);
-    }
-
-    MainWindow& window;
-    int pwadRow;
-    int mapRow;
-    int iwadRow;
-};
-
 // One build: the source reader, the output and the directory.
 class CombinedWadBuilder {
 public:
-    explicit CombinedWadBuilder(MainWindow& window) : window(window), source("PWAD") {
+    CombinedWadBuilder(const FrontEndModel& model, CatalogueView& progress)
+        : model(model), progress(progress), source("PWAD") {
         source.collectLumps = 1;
     }
 
@@ -155,67 +118,49 @@ public:
             return false;
         }
         outputPosition = headerBytes;
-        const Settings& s = settings();
-        const ReplacementTable& table = window.replacements();
-        const int16_t slots = window.currentMapCount();
+        const GameChoices& choices = model.choices();
+        const int16_t slots = model.mapCount();
         for (int16_t slot = 0; slot < slots && slot < replacementCount; ++slot) {
-            const MapReplacement& choice = table[size_t(slot)];
+            const MapReplacement choice = model.maps.at(slot);
             if (!choice.replaced()) continue;
-            const std::string marker = combinedMarkerName(s.choices.DoomMode, s.choices.Episode, slot);
-            if (!copyMap(choice, slot, marker.c_str())) return false;
+            const std::string marker = combinedMarkerName(choices.DoomMode, choices.Episode, slot);
+            if (!copyMap(choice, marker.c_str())) return false;
         }
         return finish();
     }
 
 private:
-    // Steps of one replaced slot: find the PWAD and the map through the
-    // lists and the catalogue, then copy the map's lumps.
-    bool copyMap(const MapReplacement& choice, int16_t slot, const char* marker) {
+    // Steps of one replaced slot: the PWAD's file and the map, then the
+    // map's lumps. A slot whose PWAD or map is no longer in the catalogue
+    // (it was reloaded since the choice) is named by its row's number.
+    bool copyMap(const MapReplacement& choice, const char* marker) {
         char unknown[16];
-        if (choice.pwadRow < 0 || choice.pwadRow >= window.pwadList->rowCount()) {
-            // No name is known for a row that does not exist: its number.
-            std::snprintf(unknown, sizeof unknown, "#%d", choice.pwadRow + 1);
+        if (choice.pwad == nullptr) {
+            std::snprintf(unknown, sizeof unknown, "#%d", choice.rows.pwadRow + 1);
             warnAbout(pwadNotListedFormat, unknown);
             return false;
         }
-        // The PWAD list's notification refills the map list with its maps.
-        window.pwadList->focusItem(choice.pwadRow);
-        if (choice.mapRow < 0 || choice.mapRow >= window.pwadMapList->rowCount()) {
-            std::snprintf(unknown, sizeof unknown, "#%d", choice.mapRow + 1);
+        if (choice.map == nullptr) {
+            std::snprintf(unknown, sizeof unknown, "#%d", choice.rows.mapRow + 1);
             warnAbout(mapNotListedFormat, unknown);
             return false;
         }
-        window.pwadMapList->focusItem(choice.mapRow);
-        if (slot < window.iwadMapList->rowCount()) window.iwadMapList->focusItem(slot);
-
-        const char* pwadName = window.pwadList->rowText(choice.pwadRow);
-        char mapName[mapNameMax + 1];
-        mapNameOfRow(window.pwadMapList->rowText(choice.mapRow), mapName);
-        PwadEntry* pwad = findPwad(pwadName);
-        if (pwad == nullptr) {
-            warnAbout(pwadNotListedFormat, pwadName);
-            return false;
-        }
-        const std::string path = pwadFullPath(*pwad);
-        const PwadMapEntry* listed = findMap(pwadName, mapName);
-        if (listed == nullptr) {
-            warnAbout(mapNotListedFormat, mapName);
-            return false;
-        }
-        window.setPwadDetail(listed->name, CatalogueView::dirLine);
+        const std::string path = pwadFullPath(*choice.pwad);
+        const char* mapName = choice.map->name;
+        progress.setPwadDetail(mapName, CatalogueView::dirLine);
 
         if (!source.openWad(path.c_str(), BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) {
             warnAbout(cannotOpenFormat, path.c_str());
             return false;
         }
-        const bool copied = copyLumps(listed->name, marker, path.c_str());
+        const bool copied = copyLumps(mapName, marker, path.c_str());
         source.freeMaps();
         source.close();
         return copied;
     }
 
     bool copyLumps(const char* mapName, const char* marker, const char* path) {
-        const WadMap* map = source.scanMaps(settings().choices.DoomMode);
+        const WadMap* map = source.scanMaps(model.choices().DoomMode);
         while (map != nullptr && std::strcmp(map->name, mapName) != 0) map = map->next;
         if (map == nullptr || map->lumps == nullptr) {
             warnAbout(badEntriesFormat, path);
@@ -238,7 +183,7 @@ private:
             }
             const char* name = wadLumpNames[lump->kind];
             if (!appendEntry(name, lump->size)) return false;
-            window.setPwadDetail(name, CatalogueView::infoLine);
+            progress.setPwadDetail(name, CatalogueView::infoLine);
             if (lump->filePosition != sourcePosition &&
                 source.seek(lump->filePosition, BasicFileIO::seekStart) != lump->filePosition) {
                 warnAbout(copyErrorFormat, path);
@@ -277,7 +222,8 @@ private:
         return true;
     }
 
-    MainWindow& window;
+    const FrontEndModel& model;
+    CatalogueView& progress;
     WadFileIO source;
     BasicFileIO output;
     BulkCopy copier;  // one buffer for every lump of the build
@@ -297,9 +243,9 @@ std::string combinedMarkerName(int16_t doomMode, int16_t episode, int16_t slot) 
     return name;
 }
 
-int16_t buildCombinedWad(MainWindow& window) {
-    if (!window.pwadList || !window.pwadMapList || !window.iwadMapList) return 0;
-    FocusKeeper focus(window);
-    CombinedWadBuilder builder(window);
+int16_t buildCombinedWad(const FrontEndModel& model, CatalogueView& progress) {
+    CombinedWadBuilder builder(model, progress);
     return builder.build() ? 1 : 0;
 }
+
+int16_t buildCombinedWad(CatalogueView& progress) { return buildCombinedWad(frontEnd(), progress); }

@@ -1,5 +1,5 @@
 // The combined map WAD: ZORBIN.WAD in the current directory, holding every
-// PWAD map chosen in the main window's replacement table under the marker
+// PWAD map chosen in the model's replacement table under the marker
 // name of the game's map it replaces (E2M3 for DOOM slot 3 of episode 2,
 // MAP07 for DOOM II slot 7), whatever the map is called in its own PWAD.
 //
@@ -14,15 +14,17 @@
 #include <cstdint>
 #include <string>
 
-class MainWindow;
+class CatalogueView;
+struct FrontEndModel;
 
-// Builds ZORBIN.WAD from the window's replacement table for the current
-// game (DoomMode) and episode (Episode). While it runs, the first PWAD
-// detail line shows the map being copied and the second the lump. The
-// focused rows of the three lists are the same afterwards as before.
+// Builds ZORBIN.WAD from the model's replacement table for its current
+// game (DoomMode) and episode (Episode). While it runs, `progress` shows the
+// map being copied on its first PWAD detail line and the lump on the second.
 // Returns 1 on success; 0 after a warning box that says what went wrong
 // (a partial ZORBIN.WAD may stay on disk; the next run rewrites it).
-int16_t buildCombinedWad(MainWindow& window);
+int16_t buildCombinedWad(const FrontEndModel& model, CatalogueView& progress);
+// The same on the process-wide model.
+int16_t buildCombinedWad(CatalogueView& progress);
 
 // The marker name of replacement slot `slot` (0-based): "E%dM%d" with
 // episode + 1 and slot + 1 for DOOM, "MAP%02d" with slot + 1 for DOOM II.

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
-#include "app/startup.h"
+#include "core/file_exists.h"
+#include "core/front_end_model.h"
+#include "core/settings.h"
 #include "fileio/batch_file_io.h"
 #include "launch/response_file.h"
 #include "loader/process_request.h"
@@ -46,7 +47,7 @@ void addChangeDirectoryLine(BatchFileIO& batch, const char* directory) {
 
 }  // namespace
 
-bool driverMethodActive() { return settings().UseZEM != 0 && startedByDriver != 0; }
+bool driverMethodActive() { return settings().UseZEM != 0 && runState().startedByDriver != 0; }
 
 void addGameLines(BatchFileIO& batch, const char* gameDir, const char* program, const char* responsePath,
                   bool pause) {
@@ -66,7 +67,7 @@ bool requestFits(const char* program, const char* args) {
     if (program == nullptr || args == nullptr) return false;
     const size_t programLength = std::strlen(program);
     const size_t argsLength = std::strlen(args);
-    if (programLength >= sizeof requestProgram || argsLength >= sizeof requestArgs) return false;
+    if (programLength >= requestProgramSize || argsLength >= requestArgsSize) return false;
     const char* lastBackslash = std::strrchr(program, '\\');
     const size_t directoryLength = lastBackslash == nullptr ? 0 : static_cast<size_t>(lastBackslash - program + 1);
     const size_t nameLength = programLength - directoryLength;
@@ -80,19 +81,19 @@ int16_t fillProcessRequest(const char* program, const char* args) {
         tui::messageBox(tui::mfWarning | tui::mfOKButton, requestTooLongFormat, program == nullptr ? "" : program);
         return 0;
     }
-    std::memcpy(requestProgram, program, std::strlen(program) + 1);
-    std::memcpy(requestArgs, args, std::strlen(args) + 1);
+    runState().requestProgram = program;
+    runState().requestArgs = args;
     return 1;
 }
 
 int16_t finishLaunchBatch(BatchFileIO& batch) {
-    addReturnLines(batch, programDir);
+    addReturnLines(batch, runState().programDir.c_str());
     switch (batch.flush()) {
     case batchWritten: break;
     case batchNoMemory: tui::messageBox(batchNoMemoryMessage, tui::mfWarning | tui::mfOKButton); return 0;
     default: tui::messageBox(batchFileErrorMessage, tui::mfWarning | tui::mfOKButton); return 0;
     }
-    if (!fileExists(joinPath(programDir, reloadStubName).c_str())) {
+    if (!fileExists(joinPath(runState().programDir.c_str(), reloadStubName).c_str())) {
         tui::messageBox(missingReloadStubMessage, tui::mfError | tui::mfOKButton);
         return 0;
     }
@@ -103,7 +104,7 @@ int16_t writeLaunchBatch(const char* program) {
     BatchFileIO batch(launchBatchName, 0, launchBatchCapacity);
     const Settings& s = settings();
     const GameProgram& game = s.programs.game[s.choices.DoomMode == modeDoom2 ? 1 : 0];
-    const std::string responsePath = joinPath(programDir, responseFileName);
+    const std::string responsePath = joinPath(runState().programDir.c_str(), responseFileName);
     const std::string programPath = joinPath(game.Dir, program);
 
     if (!fileExists(programPath.c_str())) {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "app/startup.h"
+#include "core/file_exists.h"
+#include "core/front_end_model.h"
 #include "fileio/batch_file_io.h"
 #include "launch/launch_batch.h"
 #include "platform/dos/dos.h"
@@ -91,7 +92,7 @@ int16_t switchLoadingMethod(int16_t direction, std::FILE* out) {
         return -1;
     }
 
-    const std::string stubPath = std::string(programDir) + "\\" + reloadStubName;
+    const std::string stubPath = runState().programDir + "\\" + reloadStubName;
     if (!fileExists(stubPath.c_str())) {
         print(out, "The program MOLTRAKE.EXE is missing and is needed in order\n");
         print(out, "to return from an external process to ZORBIN.  This file must\n");

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/startup.h"
-#include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/file_exists.h"
+#include "core/front_end_model.h"
 #include "fileio/basic_file_io.h"
 #include "platform/dos/dos.h"
 #include "platform/tui/tui.h"
@@ -136,18 +136,18 @@ bool composeGameResponse(const Settings& s, const ResponseInputs& in, ResponseTe
     return !out.overflowed();
 }
 
-int16_t writeGameResponse(MainWindow& window, int16_t runKind, int16_t combinedWad) {
+int16_t writeGameResponse(const FrontEndModel& model, int16_t runKind, int16_t combinedWad) {
     ResponseInputs in;
-    window.countReplacements(&in.warpIndex);
+    in.warpIndex = model.maps.warpTo;
     in.runKind = runKind;
     in.combinedWad = combinedWad != 0;
-    in.programDirectory = programDir;
-    if (const PwadEntry* pwad = window.selectedPwad()) in.selectedPwadPath = pwadFullPath(*pwad);
+    in.programDirectory = model.run.programDir;
+    if (const PwadEntry* pwad = model.selectedPwad()) in.selectedPwadPath = pwadFullPath(*pwad);
 
     // Composed before the file is touched: a text that does not fit leaves
     // no cut file behind.
     ResponseText text;
-    if (!composeGameResponse(settings(), in, text)) {
+    if (!composeGameResponse(model.settings, in, text)) {
         tui::messageBox(responseFileError, tui::mfWarning | tui::mfOKButton);
         return 0;
     }

@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
+#include "core/settings.h"
 
-class MainWindow;
+struct FrontEndModel;
 
 // The response file, by bare name (the current directory, programDir).
 inline constexpr const char* responseFileName = "ZORBIN.RSP";
@@ -76,11 +76,11 @@ void appendModemOptions(ResponseText& out, const Settings& s);
 // false when it does not fit in responseBufferSize bytes.
 bool composeGameResponse(const Settings& s, const ResponseInputs& in, ResponseText& out);
 
-// Writes ZORBIN.RSP in the current directory from the process-wide settings,
-// the warp target and the selected PWAD of `window`. `runKind` is pendingRun
+// Writes ZORBIN.RSP in the current directory from the model's settings,
+// warp target, selected PWAD and program directory. `runKind` is pendingRun
 // at the time of the call; `combinedWad` is nonzero when ZORBIN.WAD has just
 // been built. Returns 1 when the whole file was written; 0 after the warning
 // box responseFileError (the text did not fit, the file could not be
 // created, or fewer bytes were written than composed; such a cut file is
 // deleted again).
-int16_t writeGameResponse(MainWindow& window, int16_t runKind, int16_t combinedWad);
+int16_t writeGameResponse(const FrontEndModel& model, int16_t runKind, int16_t combinedWad);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/ui/widgets.h"
 #include "catalogue/catalogue_view.h"
+#include "core/settings.h"
 #include "platform/dos/tests/temp_machine.h"
 #include "platform/tui/tests/controls_support.h"
 #include "platform/tui/tui.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/tests/scratch_drive.h"
+#include "core/settings.h"
+#include "core/tests/scratch_drive.h"
 #include "platform/keyboard/keyboard.h"
 
 namespace {
@@ -27,16 +27,10 @@ std::string typedText() {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memset(programDir, 0, sizeof programDir);
-        std::strcpy(requestProgram, "C:\\DOOM\\DOOM.EXE");
-        std::strcpy(requestArgs, "@C:\\ZORBIN\\ZORBIN.RSP");
-        startedByDriver = 0;
-        setupMode = 0;
-        pendingRun = runNothing;
-        resetToDefaults(settings());
-        setRequestFileWriter(nullptr);
+        resetFrontEnd();
+        runState().requestProgram = "C:\\DOOM\\DOOM.EXE";
+        runState().requestArgs = "@C:\\ZORBIN\\ZORBIN.RSP";
     }
-    void TearDown() override { setRequestFileWriter(nullptr); }
 
     ScratchDrive drive;
 };
@@ -60,10 +54,10 @@ TEST(ProgramDir, IsDriveAndDirectoryWithoutTheTrailingBackslash) {
 
 TEST_F(StartupTest, ProgramInARootDirectoryGivesTheDriveAlone) {
     ASSERT_EQ(setProgramDir("C:\\ZORBIN.EXE"), 0);
-    EXPECT_STREQ(programDir, "C:");
+    EXPECT_EQ(runState().programDir, "C:");
     std::filesystem::create_directories(drive.host("ZORBIN"));
     ASSERT_EQ(setProgramDir("C:\\ZORBIN\\ZORBIN.EXE"), 0);
-    EXPECT_STREQ(programDir, "C:\\ZORBIN");
+    EXPECT_EQ(runState().programDir, "C:\\ZORBIN");
 }
 
 struct ArgsCase {
@@ -116,13 +110,13 @@ TEST_F(StartupTest, BatchMethodTypesTheBatchNameAndEnds0) {
     drive.writeFile("ZORB-IN.BAT", "@echo off\r\n");
     drive.writeFile("ZORBIN.WAD", "PWAD");
     int writerCalls = 0;
-    setRequestFileWriter([&](const char*, const char*, const char*) { return ++writerCalls; });
+    const RequestFileWriter writer = [&](const char*, const char*, const char*) { return ++writerCalls; };
 
     // Batch method: not started by the driver, or the driver not configured.
     const bool methods[][2] = {{false, false}, {true, false}, {false, true}};
     for (const auto& method : methods) {
         keyboard::buffer().clear();
-        EXPECT_EQ(finishRun(runGame, method[0], method[1], true), exitNormal);
+        EXPECT_EQ(finishRun(runGame, method[0], method[1], true, writer), exitNormal);
         EXPECT_EQ(typedText(), "ZORB-IN.BAT\r\n");
     }
     EXPECT_EQ(writerCalls, 0);
@@ -131,27 +125,26 @@ TEST_F(StartupTest, BatchMethodTypesTheBatchNameAndEnds0) {
 }
 
 TEST_F(StartupTest, DriverMethodWritesTheRequestAndEnds100Or101) {
-    std::strcpy(programDir, "C:\\ZORBIN");
+    runState().programDir = "C:\\ZORBIN";
     std::vector<std::string> calls;
-    setRequestFileWriter([&](const char* dir, const char* program, const char* args) {
+    const RequestFileWriter writer = [&](const char* dir, const char* program, const char* args) {
         calls.push_back(std::string(dir) + "|" + program + "|" + args);
         return 0;  // a failed write changes nothing at exit
-    });
-    EXPECT_EQ(finishRun(runGame, true, true, false), exitRunRequest);
-    EXPECT_EQ(finishRun(runMapEditor, true, true, true), exitRunRequestPause);
+    };
+    EXPECT_EQ(finishRun(runGame, true, true, false, writer), exitRunRequest);
+    EXPECT_EQ(finishRun(runMapEditor, true, true, true, writer), exitRunRequestPause);
     EXPECT_TRUE(keyboard::buffer().peekAll().empty());
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "C:\\ZORBIN|C:\\DOOM\\DOOM.EXE|@C:\\ZORBIN\\ZORBIN.RSP");
 
-    // Without a writer installed the codes are the same.
-    setRequestFileWriter(nullptr);
+    // Without a writer the codes are the same.
     EXPECT_EQ(finishRun(runDosShell, true, true, true), exitRunRequestPause);
     EXPECT_TRUE(keyboard::buffer().peekAll().empty());
 }
 
 TEST_F(StartupTest, ProcessWideFinishRunReadsTheGlobalsAndSettings) {
-    pendingRun = runGame;
-    startedByDriver = 1;
+    runState().pendingRun = runGame;
+    runState().startedByDriver = 1;
     settings().UseZEM = 1;
     settings().programs.PauseScreen = 1;
     EXPECT_EQ(finishRun(), exitRunRequestPause);
@@ -195,8 +188,8 @@ TEST_F(StartupTest, WithoutIniTheStartIsSetupMode) {
     settings().UseZEM = 1;
     EXPECT_EQ(checkLoadingMethod(2, argv, [&](int) { return ++offers; }),
               StartupOutcome::runApplication);
-    EXPECT_EQ(setupMode, 1);
-    EXPECT_EQ(startedByDriver, 1);
+    EXPECT_EQ(runState().setupMode, 1);
+    EXPECT_EQ(runState().startedByDriver, 1);
     EXPECT_EQ(settings().UseZEM, 0);
     EXPECT_EQ(offers, 0);
     EXPECT_FALSE(drive.exists(settingsFileName));
@@ -228,7 +221,7 @@ TEST_F(StartupTest, DeclinedSwitchUnderTheDriverKeepsTheDriverMethod) {
     };
     EXPECT_EQ(checkLoadingMethod(2, argv, declining), StartupOutcome::runApplication);
     EXPECT_EQ(settings().UseZEM, 1);
-    pendingRun = runGame;
+    runState().pendingRun = runGame;
     EXPECT_EQ(finishRun(), exitRunRequest);
     EXPECT_TRUE(keyboard::buffer().peekAll().empty());
 
@@ -267,7 +260,7 @@ TEST_F(StartupTest, LoadingMethodCheckFollowsTheStartUpTable) {
         const std::string file = std::string("[Zorbin]\r\n") + c.useZEMLine + "\r\nSkill = 2\r\n";
         drive.writeFile(settingsFileName, file);
         keyboard::buffer().clear();
-        setupMode = 0;
+        runState().setupMode = 0;
         const char* argv[] = {"C:\\ZORBIN.BIN", "ZEMLOAD"};
         int offeredTarget = -1;
         const StartupOutcome outcome = checkLoadingMethod(c.argc, argv, [&](int target) {
@@ -279,7 +272,7 @@ TEST_F(StartupTest, LoadingMethodCheckFollowsTheStartUpTable) {
         EXPECT_EQ(offeredTarget, c.expectedTarget) << where;
         EXPECT_EQ(outcome, c.expectedOutcome) << where;
         EXPECT_EQ(settings().UseZEM, c.expectedUseZEM) << where;
-        EXPECT_EQ(setupMode, 0) << where;
+        EXPECT_EQ(runState().setupMode, 0) << where;
         const std::string after = drive.readFile(settingsFileName);
         EXPECT_NE(after.find(std::string("\r\n") + c.expectedFileLine + "\r\n"), std::string::npos)
             << where << ": " << after;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/startup.h"
-#include "app/tests/scratch_drive.h"
 #include "app/ui/application.h"
 #include "app/ui/commands.h"
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/settings.h"
+#include "core/tests/scratch_drive.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
 #include "wadmaker/wad_maker.h"
@@ -49,10 +49,7 @@ struct ApplicationTest : ::testing::Test {
     RecordingApp* app = nullptr;
 
     void SetUp() override {
-        resetToDefaults(settings());
-        setupMode = 0;
-        rescanRequested = 0;
-        pendingRun = 0;
+        resetFrontEnd();
         screen = std::make_unique<HeadlessScreen>(80, 25);
         setMessageBoxHandler([this](const std::string& text, uint16_t options) -> uint16_t {
             messages.push_back(text);
@@ -65,9 +62,7 @@ struct ApplicationTest : ::testing::Test {
         screen.reset();
         setMessageBoxHandler({});
         freeCatalogue();
-        resetToDefaults(settings());
-        setupMode = 0;
-        rescanRequested = 0;
+        resetFrontEnd();
     }
 
     // A PWAD of DOOM maps at a path of drive C: ("WADS/TWO.WAD").
@@ -295,7 +290,7 @@ TEST_F(ApplicationTest, PwadManagementShortcutsGiveTheirCommands) {
         keys({kbEsc});
         EXPECT_EQ(screenButFreeMemory(), before) << "command " << c.command << " left the screen changed";
     }
-    EXPECT_EQ(pendingRun, 0);
+    EXPECT_EQ(runState().pendingRun, 0);
     EXPECT_FALSE(screen->finished());
 }
 
@@ -426,7 +421,7 @@ TEST_F(ApplicationTest, MissingListOpensTheDriveDialogOnce) {
     keys({kbEsc});
     EXPECT_FALSE(shows("File Search"));
     EXPECT_EQ(count(cmRescanDrives), 1);
-    EXPECT_EQ(rescanRequested, 0);
+    EXPECT_EQ(runState().rescanRequested, 0);
     // A rescan asked for by hand still opens it.
     keys({kbF5});
     EXPECT_TRUE(shows("File Search"));
@@ -438,7 +433,7 @@ TEST_F(ApplicationTest, MissingListOpensTheDriveDialogOnce) {
 
 TEST_F(ApplicationTest, SetupModeStepsInOrderEndingInARescan) {
     putPwad("WADS/TWO.WAD", {"E1M1", "E1M2"});
-    setupMode = 1;
+    runState().setupMode = 1;
     startApp();
     // Whatever the missing list said came before the first-run steps.
     const size_t before = messages.size();
@@ -457,14 +452,14 @@ TEST_F(ApplicationTest, SetupModeStepsInOrderEndingInARescan) {
     EXPECT_TRUE(shows("TWO"));
     EXPECT_TRUE(drive.exists("PWAD.LST"));
     EXPECT_EQ(count(cmRescanDrives), 0);
-    EXPECT_EQ(rescanRequested, 0);
+    EXPECT_EQ(runState().rescanRequested, 0);
     keys({kbAltX});
     EXPECT_TRUE(screen->finished());
     EXPECT_TRUE(drive.exists("ZORBIN.INI"));
 }
 
 TEST_F(ApplicationTest, SetupModeWithTheDriveListCancelled) {
-    setupMode = 1;
+    runState().setupMode = 1;
     startApp();
     keys({kbEnter, kbEnter, kbEnter});  // about box, settings, editor settings
     EXPECT_TRUE(shows("File Search"));

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
 #include "app/ui/about_box.h"
 #include "app/ui/cheat_codes.h"
+#include "core/settings.h"
 #include "platform/tui/tests/controls_support.h"
 
 using namespace tui;

@@ -5,9 +5,9 @@
 
 #include "app/tests/ui_support.h"
 #include "app/ui/list_views.h"
-#include "app/ui/map_names.h"
 #include "app/ui/string_display.h"
 #include "app/ui/widgets.h"
+#include "core/map_names.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(ListViewTest, FillingBroadcastsOnceAndRefocusingTheSameRowNothing) {
     writeList({{"C:\\WADS", "BETA", 1, {{"E1M1", 1}}}, {"C:\\WADS", "ALPHA", 1, {{"E1M1", 1}}}});
     EXPECT_EQ(pwads->loadList(nullptr), 2);
     EXPECT_EQ(changes(pwads), 1);
-    EXPECT_EQ(rescanRequested, 0);
+    EXPECT_EQ(runState().rescanRequested, 0);
     EXPECT_EQ(row(pwads, 0), "ALPHA");
     pwads->focusItem(0);
     EXPECT_EQ(changes(pwads), 1);
@@ -69,7 +69,7 @@ TEST_F(ListViewTest, FirstFocusingAfterConstructionBroadcastsEvenForRowZero) {
 
 TEST_F(ListViewTest, MissingListRequestsARescan) {
     EXPECT_EQ(pwads->loadList(nullptr), 0);
-    EXPECT_EQ(rescanRequested, 1);
+    EXPECT_EQ(runState().rescanRequested, 1);
     EXPECT_EQ(changes(pwads), 0);
 }
 
@@ -147,29 +147,29 @@ TEST_F(ListViewTest, DoubleClickOrSpaceMovesTheMarkerArrowsAndClicksDoNot) {
     iwads->select();
     startModal(dialog);
     doubleClick(31, 10);  // the ninth map
-    EXPECT_EQ(iwads->warpIndex, 8);
+    EXPECT_EQ(iwads->warpIndex(), 8);
     EXPECT_EQ(cells(30, 10, 5), ">> Mi");
     EXPECT_EQ(cells(30, 2, 9), "01 Hangar");
     keys({tui::kbUp, tui::kbUp});
     click(31, 4);
-    EXPECT_EQ(iwads->warpIndex, 8);
+    EXPECT_EQ(iwads->warpIndex(), 8);
     EXPECT_EQ(iwads->focused, 2);
     // Space marks the focused row at once.
     keys({tui::kbSpace});
-    EXPECT_EQ(iwads->warpIndex, 2);
+    EXPECT_EQ(iwads->warpIndex(), 2);
     EXPECT_EQ(cells(30, 4, 3), ">> ");
     EXPECT_EQ(cells(30, 10, 3), "09 ");
     keys({tui::kbDown});
-    EXPECT_EQ(iwads->warpIndex, 2);
+    EXPECT_EQ(iwads->warpIndex(), 2);
 }
 
 TEST_F(ListViewTest, SetWarpKeepsTheTargetInsideTheList) {
     iwads->buildList();
     iwads->setWarp(20);  // a DOOM II target on a DOOM list
-    EXPECT_EQ(iwads->warpIndex, 8);
+    EXPECT_EQ(iwads->warpIndex(), 8);
     EXPECT_EQ(row(iwads, 8).substr(0, 3), ">> ");
     iwads->setWarp(-4);
-    EXPECT_EQ(iwads->warpIndex, 0);
+    EXPECT_EQ(iwads->warpIndex(), 0);
     EXPECT_EQ(row(iwads, 8).substr(0, 3), "09 ");
     int marked = 0;
     for (int r = 0; r < iwads->rowCount(); ++r) marked += row(iwads, r)[0] == '>';

@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, EmptyCatalogueShowsTheEpisodeWithTheMarkerOnTheFirstMap) 
     EXPECT_EQ(boxesWith(noPwadsText), 1);
     // One request for a rescan: the flag the idle processing reads, and no
     // F5 besides it.
-    EXPECT_EQ(rescanRequested, 1);
+    EXPECT_EQ(runState().rescanRequested, 1);
     EXPECT_TRUE(waitingKeys().empty());
     EXPECT_NE(screen.find("PWAD.LST").x, -1);
 }
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, SwitchingToDoom2ClearsTheTableAndAsksForARescan) {
     ASSERT_EQ(window->iwadMapList->rowCount(), 32);
     EXPECT_EQ(iwadRow(0).substr(0, 11), ">> Entryway");
     EXPECT_EQ(iwadRow(3).substr(0, 12), "04 The Focus");
-    EXPECT_EQ(window->iwadMapList->warpIndex, 0);
+    EXPECT_EQ(window->iwadMapList->warpIndex(), 0);
     EXPECT_TRUE(window->episodeButtons->getState(tui::sfDisabled));
     EXPECT_TRUE(window->episodeLabel->getState(tui::sfDisabled));
     // F5 went into the keyboard buffer, and the loop delivered it.

@@ -108,7 +108,7 @@ TEST_F(ReplacementTest, WithoutPwadsNothingIsReadAndTheSectionGoesOnExit) {
     open();
     EXPECT_TRUE(boxes.size() == 1u && boxes[0].text != invalidText);  // only "no PWAD files"
     EXPECT_EQ(window->countReplacements(), 0);
-    EXPECT_EQ(rescanRequested, 1);
+    EXPECT_EQ(runState().rescanRequested, 1);
     save();
     const std::string ini = drive.readFile("ZORBIN.INI");
     EXPECT_EQ(ini.find("MapReplacements"), std::string::npos) << ini;
@@ -116,10 +116,10 @@ TEST_F(ReplacementTest, WithoutPwadsNothingIsReadAndTheSectionGoesOnExit) {
 }
 
 TEST_F(ReplacementTest, EmptyCatalogueWithoutARequestTypesF5) {
-    // A list that loaded nothing leaves rescanRequested to the list load;
+    // A list that loaded nothing leaves runState().rescanRequested to the list load;
     // without that request the table asks with F5 itself.
     open();
-    rescanRequested = 0;
+    runState().rescanRequested = 0;
     keyboard::buffer().clear();
     IniIO ini("ZORBIN.INI");
     window->loadReplacements(ini);
@@ -139,7 +139,7 @@ TEST_F(ReplacementTest, WarpTargetComesBackAndHandEditedOnesStayInTheList) {
         writeIni(std::string("[GameSettings]\r\nWarpTo=") + c.warpTo + "\r\n");
         settings().IMapFocusItem = static_cast<int16_t>(std::atoi(c.focus));
         open();
-        EXPECT_EQ(window->iwadMapList->warpIndex, c.row) << c.warpTo;
+        EXPECT_EQ(window->iwadMapList->warpIndex(), c.row) << c.warpTo;
         int marked = 0;
         for (int r = 0; r < 9; ++r) marked += iwadRow(r)[0] == '>';
         EXPECT_EQ(marked, 1) << c.warpTo;
@@ -253,7 +253,7 @@ TEST_F(ReplacementTest, SaveWritesOneKeyPerReplacedEntryAndTheWarpTarget) {
     open();
     EXPECT_EQ(iwadRow(0).substr(3), "CHARLIE   E2M4");
     EXPECT_EQ(iwadRow(7), "08 ECHO      E1M1");
-    EXPECT_EQ(window->iwadMapList->warpIndex, 5);
+    EXPECT_EQ(window->iwadMapList->warpIndex(), 5);
 }
 
 TEST_F(ReplacementTest, RescanReloadsTheListsAndRestoresTheTable) {
@@ -272,7 +272,7 @@ TEST_F(ReplacementTest, RescanReloadsTheListsAndRestoresTheTable) {
     EXPECT_STREQ(window->pwadList->rowText(0), "NEWONE");
     EXPECT_EQ(window->pwadMapList->rowCount(), 2);
     EXPECT_EQ(window->selectedPwad(), window->pwadList->entryAt(0));
-    EXPECT_EQ(rescanRequested, 0);
+    EXPECT_EQ(runState().rescanRequested, 0);
     screen.runUntilIdle();
     EXPECT_EQ(cells(3, 2, 6), "NEWONE");
     EXPECT_EQ(cells(2, 15, 7), "C:\\WADS");

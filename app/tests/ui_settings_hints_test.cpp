@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/ui/application.h"
 #include "app/ui/config_dialog.h"
 #include "app/ui/drive_list_dialog.h"
 #include "app/ui/editor_config_dialog.h"
+#include "core/settings.h"
 #include "platform/dos/tests/temp_machine.h"
 #include "platform/text/text.h"
 #include "platform/tui/headless_screen.h"

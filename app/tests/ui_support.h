@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/startup.h"
-#include "app/tests/scratch_drive.h"
 #include "catalogue/dos_date_text.h"
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/pwad_list_format.h"
+#include "core/settings.h"
+#include "core/tests/scratch_drive.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
 #include "platform/tui/tests/controls_support.h"
@@ -65,8 +65,7 @@ struct UiFixture : ::testing::Test {
 
     void SetUp() override {
         tui::TScreen::setRoot(&root);
-        resetToDefaults(settings());
-        rescanRequested = 0;
+        resetFrontEnd();
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) {
             boxes.push_back({text, options});
             return tui::cmOK;

@@ -1,6 +1,5 @@
 #include "app/ui/application.h"
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/about_box.h"
 #include "app/ui/cheat_codes.h"
@@ -13,6 +12,7 @@
 #include "app/ui/help_boxes.h"
 #include "app/ui/info_line.h"
 #include "app/ui/main_window.h"
+#include "core/front_end_model.h"
 #include "dialogs/phone_book.h"
 #include "dialogs/trashcan.h"
 #include "dialogs/ui/pdf_dialog.h"
@@ -62,7 +62,7 @@ TVovoDedevApp::TVovoDedevApp()
     mainWindow = new MainWindow(TRect(0, 0, 80, 23), pwadListFileName);
     deskTop->insert(mainWindow);
 
-    if (setupMode != 0) runSetupSteps();
+    if (runState().setupMode != 0) runSetupSteps();
 }
 
 TVovoDedevApp::~TVovoDedevApp() = default;
@@ -135,7 +135,7 @@ bool TVovoDedevApp::dispatchCommand(uint16_t command) {
     case cmRunDemo:
         if (runDemoDialog(deskTop) == cmCancel) return true;
         // The game run that follows writes the demo lines and makes it a game.
-        pendingRun = runDemo;
+        runState().pendingRun = runDemo;
         postCommand(cmRunGame);
         return true;
     case cmRunModemGame:
@@ -147,8 +147,8 @@ bool TVovoDedevApp::dispatchCommand(uint16_t command) {
     case cmNetworkSettings: runNetworkSettingsDialog(deskTop); return true;
     case cmModemSettings: runModemSettingsDialog(deskTop); return true;
     case cmEditMap:
-        if (mainWindow == nullptr || runEditorDialog(deskTop, *mainWindow) == cmCancel) return true;
-        if (prepareEditorRun(*mainWindow) == 1) finishPreparedRun(runMapEditor);
+        if (mainWindow == nullptr || runEditorDialog(deskTop, frontEnd()) == cmCancel) return true;
+        if (prepareEditorRun() == 1) finishPreparedRun(runMapEditor);
         return true;
     case cmRunDosShell:
         if (prepareShellRun() == 1) finishPreparedRun(runDosShell);
@@ -157,10 +157,10 @@ bool TVovoDedevApp::dispatchCommand(uint16_t command) {
         if (mainWindow != nullptr) runPhoneBookCommand(deskTop, *mainWindow);
         return true;
     case cmTrashPwad:
-        if (mainWindow != nullptr) trashSelectedPwad(*mainWindow);
+        if (mainWindow != nullptr) trashSelectedPwad(frontEnd());
         return true;
     case cmPwadDescription:
-        if (mainWindow != nullptr) runPwadDescriptionCommand(deskTop, *mainWindow);
+        if (mainWindow != nullptr) runPwadDescriptionCommand(deskTop, frontEnd());
         return true;
     default: return false;
     }
@@ -176,20 +176,22 @@ bool TVovoDedevApp::prepareGameRun(const char* program, int16_t runKind) {
         // it goes first, so that a crash during the build never leaves it
         // beside a cut file. The new batch follows the finished build.
         if (fileExists(launchBatchName)) dos::remove(launchBatchName);
-        if (buildCombinedWad(*mainWindow) == 0) return false;
+        const bool built = buildCombinedWad(frontEnd(), *mainWindow) != 0;
+        mainWindow->afterCombinedWad();
+        if (!built) return false;
     }
     if (writeLaunchBatch(program) == 0) return false;
-    return writeGameResponse(*mainWindow, runKind, mapsReplaced) != 0;
+    return writeGameResponse(frontEnd(), runKind, mapsReplaced) != 0;
 }
 
 void TVovoDedevApp::startGameRun() {
     const Settings& s = settings();
     const int16_t game = s.choices.DoomMode == modeDoom2 ? 1 : 0;
     // pendingRun is 4 when Run / Demo posted this command, 0 otherwise.
-    if (prepareGameRun(s.programs.game[game].Exe, pendingRun)) {
+    if (prepareGameRun(s.programs.game[game].Exe, runState().pendingRun)) {
         finishPreparedRun(runGame);
     } else {
-        pendingRun = runNothing;
+        runState().pendingRun = runNothing;
     }
 }
 
@@ -203,7 +205,7 @@ void TVovoDedevApp::startMultiplayerRun(int16_t runKind) {
 void TVovoDedevApp::finishPreparedRun(int16_t runKind) {
     // The exit command saves the settings and ends the event loop; the exit
     // step then hands the run over.
-    pendingRun = runKind;
+    runState().pendingRun = runKind;
     postCommand(cmExitZorbin);
 }
 
@@ -211,8 +213,8 @@ void TVovoDedevApp::idle() {
     TApplication::idle();
     if (clock != nullptr) clock->refresh();
     if (heap != nullptr) heap->refresh();
-    if (rescanRequested != 0) {
-        rescanRequested = 0;
+    if (runState().rescanRequested != 0) {
+        runState().rescanRequested = 0;
         postCommand(cmRescanDrives);
     }
 }
@@ -228,11 +230,11 @@ void TVovoDedevApp::runSetupSteps() {
 void TVovoDedevApp::rescanDrives() {
     // The request is answered now, whatever the user chooses; the rescan's
     // own reload of the list must not ask again.
-    rescanRequested = 0;
+    runState().rescanRequested = 0;
     Settings& s = settings();
     const uint16_t result = runDriveListDialog(deskTop, s.SearchDrives, sizeof s.SearchDrives);
     if (result != cmCancel && result != 0 && mainWindow != nullptr) mainWindow->rescanDrives(s.SearchDrives);
-    rescanRequested = 0;
+    runState().rescanRequested = 0;
 }
 
 bool TVovoDedevApp::saveSettingsAndTable() {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
 #include "app/ui/widgets.h"
+#include "core/settings.h"
 
 using namespace tui;
 

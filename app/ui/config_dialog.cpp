@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/settings.h"
 #include "app/ui/main_window.h"
 #include "app/ui/widgets.h"
+#include "core/settings.h"
 #include "platform/tui/program.h"
 #include "platform/tui/static_text.h"
 

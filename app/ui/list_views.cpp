@@ -6,11 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
-#include "app/startup.h"
-#include "app/ui/map_names.h"
 #include "app/ui/widgets.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/front_end_model.h"
+#include "core/map_names.h"
 
 namespace {
 
@@ -21,6 +20,25 @@ constexpr tui::ccIndex rowsDelta = 10;
 
 // Row text size: "%02d " and then "%-28s" or "%-8s  %s".
 constexpr int iwadRowSize = 3 + 28 + 1;
+
+// The text of IWAD row `row` after its number: the game's map name, or the
+// PWAD and the lump that replace it ("%-8s  %s"; the lump name is the first
+// four characters of the map row for DOOM, five for DOOM II).
+std::string slotText(int row) {
+    const FrontEndModel& model = frontEnd();
+    const MapReplacement replacement = model.maps.at(row);
+    char text[iwadRowSize + 8];
+    if (replacement.pwad != nullptr && replacement.map != nullptr) {
+        char lump[6] = {};
+        std::snprintf(lump, sizeof lump, "%s", mapRowText(*replacement.map).c_str());
+        lump[model.settings.choices.DoomMode == modeDoom2 ? 5 : 4] = '\0';
+        std::snprintf(text, sizeof text, "%-8s  %s", replacement.pwad->name, lump);
+    } else {
+        const char* name = mapName(model.settings.choices.DoomMode, model.settings.choices.Episode, row);
+        std::snprintf(text, sizeof text, "%-28s", name ? name : "");
+    }
+    return text;
+}
 
 bool isChoosing(const tui::TEvent& event) {
     if (event.what == tui::evMouseDown) return (event.mouse.eventFlags & tui::meDoubleClick) != 0;
@@ -49,6 +67,7 @@ TGenListBox::TGenListBox(const tui::TRect& bounds, tui::TScrollBar* aScrollBar)
 
 void TGenListBox::focusItem(int item) {
     tui::TListBox::focusItem(item);
+    focusMoved();
     if (focused != lastBroadcastFocus) {
         lastBroadcastFocus = static_cast<int16_t>(focused);
         broadcastControlChanged(this);
@@ -73,17 +92,20 @@ int16_t TPWadList::loadList(CatalogueView* view) {
     // them first, so nothing draws a freed name meanwhile.
     newList(nullptr);
     const int16_t loaded = loadCatalogue(view);
-    rescanRequested = loaded > 0 ? 0 : 1;
+    runState().rescanRequested = loaded > 0 ? 0 : 1;
     return showCatalogue();
 }
 
 int16_t TPWadList::showCatalogue() {
     auto* rows = new tui::TStringCollection(pwadRowsLimit, rowsDelta, true);
     rows->shouldDelete = false;  // the names belong to the catalogue
-    for (PwadEntry* entry = pwadCatalogue; entry; entry = entry->next) rows->insert(entry->name);
+    for (PwadEntry* entry : pwadRowOrder()) rows->insert(entry->name);
     fillList(*this, rows);
+    frontEnd().selectPwad(rowCount() > 0 ? entryAt(focused) : nullptr);
     return static_cast<int16_t>(rowCount());
 }
+
+void TPWadList::focusMoved() { frontEnd().selectPwad(rowCount() > 0 ? entryAt(focused) : nullptr); }
 
 PwadEntry* TPWadList::entryAt(int row) const {
     const char* name = rowText(row);
@@ -93,22 +115,9 @@ PwadEntry* TPWadList::entryAt(int row) const {
 TPWadMapList::TPWadMapList(const tui::TRect& bounds, tui::TScrollBar* aScrollBar)
     : TGenListBox(bounds, aScrollBar) {}
 
-void formatMapRow(char* out, int outSize, const char* mapName, int32_t mapSize) {
-    std::snprintf(out, static_cast<size_t>(outSize), "%-6s%5.1fk", mapName,
-                  static_cast<double>(mapSize) / 1000.0);
-}
-
 std::vector<std::string> mapRowsOf(const PwadEntry* pwad) {
     std::vector<std::string> rows;
-    for (const PwadMapEntry* map = pwad ? pwad->maps : nullptr; map; map = map->next) {
-        char text[32];
-        formatMapRow(text, sizeof text, map->name, map->mapSize);
-        rows.emplace_back(text);
-    }
-    // The byte order of the list's sorted collection, equal texts kept in
-    // the order they came.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+    for (const PwadMapEntry* map : mapRowOrder(pwad)) rows.push_back(mapRowText(*map));
     return rows;
 }
 
@@ -143,29 +152,35 @@ void TIWadMapList::focusItem(int item) {
 }
 
 void TIWadMapList::buildList() {
-    const Settings& s = settings();
-    const int16_t game = s.choices.DoomMode;
-    const int16_t count = mapCount(game);
-    if (warpIndex >= count) warpIndex = static_cast<int16_t>(count - 1);
-    if (warpIndex < 0) warpIndex = 0;
+    FrontEndModel& model = frontEnd();
+    const int16_t count = model.mapCount();
+    int16_t& warpTo = model.maps.warpTo;
+    if (warpTo >= count) warpTo = static_cast<int16_t>(count - 1);
+    if (warpTo < 0) warpTo = 0;
     auto* rows = new TSCollection(mapRowsLimit, rowsDelta);
     for (int row = 0; row < count; ++row) {
-        const char* name = mapName(game, s.choices.Episode, row);
         char text[iwadRowSize + 8];
-        if (row == warpIndex)
-            std::snprintf(text, sizeof text, ">> %-28s", name ? name : "");
+        if (row == warpTo)
+            std::snprintf(text, sizeof text, ">> %s", slotText(row).c_str());
         else
-            std::snprintf(text, sizeof text, "%02d %-28s", row + 1, name ? name : "");
+            std::snprintf(text, sizeof text, "%02d %s", row + 1, slotText(row).c_str());
         rows->insert(tui::newStr(text));
     }
     fillList(*this, rows);
 }
 
+void TIWadMapList::showSlot(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    replaceItemText(this, slotText(row).c_str(), row);
+}
+
+int16_t TIWadMapList::warpIndex() const { return frontEnd().maps.warpTo; }
+
 void TIWadMapList::setWarp(int row) {
     if (!items || range <= 0) return;
     if (row >= range) row = range - 1;
     if (row < 0) row = 0;
-    warpIndex = static_cast<int16_t>(row);
+    frontEnd().maps.warpTo = static_cast<int16_t>(row);
     for (int i = 0; i < range; ++i) {
         auto* text = static_cast<char*>(items->at(i));
         if (text && text[0] == '>' && std::strlen(text) >= 2) {

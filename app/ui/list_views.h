@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pwad_rows.h"
 #include "platform/tui/tui.h"
 
 class CatalogueView;
@@ -41,27 +42,36 @@ public:
 
     // The last row the list broadcast for; 1001 until the first focusing.
     int16_t lastBroadcastFocus = 1001;
+
+protected:
+    // After every focusing, before the owner is told: lists whose focused
+    // row the model keeps tell it here.
+    virtual void focusMoved() {}
 };
 
-// The PWAD names of the catalogue, sorted, equal names allowed. Rows are
-// the catalogue records' own name texts (not copied, not freed), so a row
-// leads back to its record through findPwad. A double click or Space on a
-// row first broadcasts cmPwadChosen, then the list handles the event.
+// The PWAD names of the catalogue in the model's order (pwadRowOrder).
+// Rows are the catalogue records' own name texts (not copied, not freed), so
+// a row leads back to its record through findPwad. The focused row's record
+// is the model's selected PWAD. A double click or Space on a row first
+// broadcasts cmPwadChosen, then the list handles the event.
 class TPWadList : public TGenListBox {
 public:
     TPWadList(const tui::TRect& bounds, tui::TScrollBar* aScrollBar);
 
     void handleEvent(tui::TEvent& event) override;
 
-    // Loads PWAD.LST into the catalogue (messages through `view`), sets
-    // rescanRequested to 1 when nothing was loaded and to 0 otherwise, and
-    // shows the names. With rows, broadcasts cmControlChanged once.
+    // Loads PWAD.LST into the catalogue (messages through `view`), sets the
+    // model's rescanRequested to 1 when nothing was loaded and to 0
+    // otherwise, and shows the names. With rows, broadcasts cmControlChanged once.
     // Returns the number of rows.
     int16_t loadList(CatalogueView* view);
     // Shows the catalogue as it is now, without reading the file.
     int16_t showCatalogue();
     // The catalogue record of a row, or nullptr.
     PwadEntry* entryAt(int row) const;
+
+protected:
+    void focusMoved() override;
 };
 
 // The maps of one PWAD, "%-6s%5.1fk" (lump name, size in thousands of
@@ -76,14 +86,13 @@ public:
     void showMaps(const PwadEntry* pwad);
 };
 
-// The row text of a map of a PWAD ("E1M1   10.2k").
-void formatMapRow(char* out, int outSize, const char* mapName, int32_t mapSize);
 // The map rows of a PWAD in the order its map list shows them (by text;
 // equal texts in catalogue order). Empty for nullptr.
 std::vector<std::string> mapRowsOf(const PwadEntry* pwad);
 
-// The game's maps in map order: "%02d %-28s" with the number and the name,
-// or ">> %-28s" on the warp target. A double click or Space on a row makes
+// The game's maps in map order, as the model has them: "%02d " with the
+// number, or ">> " on the model's warp target, then "%-28s" with the name,
+// or "%-8s  %s" with the PWAD name and the lump name of a replaced slot. A double click or Space on a row makes
 // it the warp target at once; arrow keys and single clicks only move the
 // focus.
 class TIWadMapList : public TGenListBox {
@@ -93,15 +102,20 @@ public:
     void handleEvent(tui::TEvent& event) override;
     void focusItem(int item) override;
 
-    // Rows of the game and episode of the settings (DoomMode, Episode), the
-    // marker on row warpIndex. With rows, broadcasts cmControlChanged once.
+    // Rows of the game and episode of the model's settings (DoomMode,
+    // Episode), the marker on row warpIndex(). With rows, broadcasts
+    // cmControlChanged once.
     void buildList();
+    // Shows slot `row` of the model's table again (a row that does not exist
+    // is left alone).
+    void showSlot(int row);
     // Makes `row` the warp target (the last row when beyond it, row 0 when
     // below 0): the old marker gives way to its number, the row gets ">>".
     void setWarp(int row);
+    // The model's warp target: the row of the map the game starts at.
+    int16_t warpIndex() const;
 
     int16_t warpPending = 0;  // 1 while the next focusing moves the warp target
-    int16_t warpIndex = 0;    // row of the map the game starts at
 };
 
 // Keeps the first three characters of row `row` (-1: the focused row) of

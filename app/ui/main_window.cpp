@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
 #include "app/ui/list_views.h"
 #include "app/ui/string_display.h"
 #include "app/ui/widgets.h"
 #include "catalogue/dos_date_text.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/front_end_model.h"
 #include "fileio/ini_io.h"
 #include "platform/keyboard/keyboard.h"
 
@@ -65,7 +65,7 @@ MainWindow::MainWindow(const TRect& bounds, const char* listFileName)
     : tui::TDialog(bounds, listFileName) {
     flags = 0;
     state &= static_cast<uint16_t>(~tui::sfShadow);
-    clearTable(table);
+    frontEnd().maps.clear();
     buildControls();
 
     Settings& s = settings();
@@ -184,7 +184,7 @@ void MainWindow::restoreFocusRows(int16_t pwadRow, int16_t mapRow, int16_t iwadR
     if (iwadRow >= 0 && iwadRow < iwadMapList->rowCount()) iwadMapList->focusItem(iwadRow);
     // The marker goes on the warp target whatever the saved focus was, so
     // the list never shows a target other than the one the game starts at.
-    iwadMapList->setWarp(iwadMapList->warpIndex);
+    iwadMapList->setWarp(iwadMapList->warpIndex());
     if (mapRow >= 0 && mapRow < pwadMapList->rowCount()) pwadMapList->focusItem(mapRow);
 }
 
@@ -195,9 +195,7 @@ void MainWindow::setEpisodeEnabled(bool enable) {
     episodeLabel->drawView();
 }
 
-int16_t MainWindow::currentMapCount() const {
-    return settings().choices.DoomMode == modeDoom2 ? 32 : 9;
-}
+int16_t MainWindow::currentMapCount() const { return frontEnd().mapCount(); }
 
 void MainWindow::copyDataToSettings() {
     Settings& s = settings();
@@ -270,18 +268,17 @@ void MainWindow::onGameChanged() {
     // The radio buttons also report a press on the game already chosen:
     // only a real change makes the replacements and the PWAD list stale.
     if (static_cast<int16_t>(gameButtons->value) == settings().choices.DoomMode) return;
-    clearReplacements();
+    iwadMapList->setWarp(0);
+    frontEnd().chooseGame(static_cast<int16_t>(gameButtons->value));
     copyDataToSettings();
     setEpisodeEnabled(settings().choices.DoomMode != modeDoom2);
-    iwadMapList->setWarp(0);
-    iwadMapList->warpIndex = 0;
     iwadMapList->buildList();
     keyboard::pushKeystroke(0, scanF5);
 }
 
 void MainWindow::onEpisodeChanged() {
     if (static_cast<int16_t>(episodeButtons->value) == settings().choices.Episode) return;
-    clearReplacements();
+    frontEnd().chooseEpisode(static_cast<int16_t>(episodeButtons->value));
     copyDataToSettings();
     iwadMapList->buildList();
 }
@@ -289,6 +286,24 @@ void MainWindow::onEpisodeChanged() {
 PwadEntry* MainWindow::selectedPwad() {
     if (!pwadList || pwadList->rowCount() == 0) return nullptr;
     return pwadList->entryAt(pwadList->focused);
+}
+
+void MainWindow::showSelectedPwadDetails() {
+    const int mapRow = pwadMapList->focused;
+    showFocusedPwad();
+    if (mapRow >= 0 && mapRow < pwadMapList->rowCount()) pwadMapList->focusItem(mapRow);
+}
+
+void MainWindow::afterCombinedWad() {
+    const FrontEndModel& model = frontEnd();
+    PwadEntry* focused = selectedPwad();
+    for (int slot = 0; slot < model.mapCount(); ++slot) {
+        const MapReplacement replacement = model.maps.at(slot);
+        if (replacement.replaced() && replacement.pwad != focused) {
+            showSelectedPwadDetails();
+            return;
+        }
+    }
 }
 
 void MainWindow::showFocusedPwad() {

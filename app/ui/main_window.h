@@ -5,10 +5,10 @@
 // episode), the selected PWAD's directory and file details, and the
 // current opponent with his rating.
 //
-// It holds the map replacement table: entry i belongs to IWAD row i (the
-// game's map i+1) and names a PWAD row and a row of that PWAD's map list.
-// Entries refer to list rows, so a change of game or episode clears them
-// and a rescan restores them.
+// It shows and changes the front end's model (core/front_end_model.h): the
+// map replacement table (slot i is IWAD row i, the game's map i+1), the warp
+// target, the selected PWAD and the game choices. A change of game or
+// episode clears the table and a rescan restores every slot.
 //
 // The window keeps the settings in step: every change of a control reaches
 // it as cmControlChanged and is copied into settings() (the lists' focused
@@ -23,8 +23,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/ui/map_replacements.h"
 #include "catalogue/catalogue_view.h"
+#include "core/map_table_store.h"
 #include "platform/tui/tui.h"
 
 class IniIO;
@@ -45,6 +45,8 @@ inline constexpr uint16_t cmRestoreAllButton = 1006;
 
 // Size of the PWAD detail lines' own text buffers.
 inline constexpr int pwadDetailSize = 100;
+// Room for a rating text's two parts (a 41-byte text).
+inline constexpr int ratingSplitSize = 41;
 
 class MainWindow : public tui::TDialog, public CatalogueView {
 public:
@@ -86,12 +88,13 @@ public:
     int16_t rescanDrives(const char* drives);
 
     // The replacement table. Rows of -1 mean the focused row of their
-    // list. replaceMap writes "%-8s  %s" (PWAD name, lump name) into the
-    // IWAD row after its first three characters, records the entry and
-    // focuses the next IWAD row (row 0 after the last); requests that do
-    // not fit the lists change nothing.
+    // list. replaceMap records in the model's table the map at row `mapRow`
+    // of the PWAD at row `pwadRow` for slot `iwadRow`, shows it in the IWAD
+    // row ("%-8s  %s", PWAD name and lump name, after the row's first three
+    // characters) and focuses the next IWAD row (row 0 after the last);
+    // requests that do not fit the lists change nothing.
     void replaceMap(int16_t pwadRow, int16_t mapRow, int16_t iwadRow);
-    // Puts the game's own map name back into the row and clears its entry;
+    // Clears the slot and puts the game's own map name back into the row;
     // the focus stays.
     void restoreMap(int16_t iwadRow);
     // restoreMap for every replaced entry of the current game.
@@ -101,7 +104,7 @@ public:
     // Replaced entries of the current game (9 for DOOM, 32 for DOOM II);
     // `warpTo`, when given, receives the warp target's row.
     int16_t countReplacements(int16_t* warpTo = nullptr);
-    // WarpTo and the MapReplacements section (see map_replacements.h).
+    // WarpTo and the MapReplacements section (see core/map_table_store.h).
     // Entries that do not fit the lists are dropped; a PWAD or map row that
     // does not exist is warned about once.
     void loadReplacements(IniIO& ini);
@@ -113,16 +116,22 @@ public:
     // five choices.
     void copyDataToSettings();
 
-    const ReplacementTable& replacements() const { return table; }
+    // The model's table in its stored form (rows).
+    StoredTable replacements() const;
     // The IWAD rows of the current game: 9 for DOOM, 32 for DOOM II.
     int16_t currentMapCount() const;
+
+    // The detail lines of the focused PWAD again (after something else has
+    // written progress into them); the lists' focus stays.
+    void showSelectedPwadDetails();
+    // After the combined WAD's build wrote its progress into the detail
+    // lines: they show the focused PWAD again when a replaced map came from
+    // another PWAD, and keep the last map and lump copied otherwise.
+    void afterCombinedWad();
 
     TPWadList* pwadList = nullptr;
     TPWadMapList* pwadMapList = nullptr;
     TIWadMapList* iwadMapList = nullptr;
-    TPushButton* replaceButton = nullptr;
-    TPushButton* restoreButton = nullptr;
-    TPushButton* restoreAllButton = nullptr;
     TRadioButton* skillButtons = nullptr;
     TRadioButton* gamePlayButtons = nullptr;
     TRadioButton* gameButtons = nullptr;
@@ -137,6 +146,7 @@ public:
 
 private:
     void buildControls();
+    void showSlot(int slot);
     void restoreFocusRows(int16_t pwadRow, int16_t mapRow, int16_t iwadRow);
     void showFocusedPwad();
     void onMonstersChanged();
@@ -144,7 +154,9 @@ private:
     void onEpisodeChanged();
     void setEpisodeEnabled(bool enable);
 
-    ReplacementTable table;
+    TPushButton* replaceButton = nullptr;
+    TPushButton* restoreButton = nullptr;
+    TPushButton* restoreAllButton = nullptr;
     char dirText[pwadDetailSize] = {};
     char infoText[pwadDetailSize] = {};
     char rating1Text[ratingSplitSize] = {};

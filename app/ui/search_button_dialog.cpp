@@ -1,11 +1,10 @@
 #include "app/ui/search_button_dialog.h"
 
-
-#include "app/settings.h"
 #include "app/ui/drive_list_dialog.h"
 #include "app/ui/widgets.h"
 #include "catalogue/catalogue_view.h"
 #include "catalogue/file_search.h"
+#include "core/settings.h"
 #include "platform/text/text.h"
 #include "platform/tui/msgbox.h"
 #include "platform/tui/program.h"

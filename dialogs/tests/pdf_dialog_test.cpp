@@ -57,7 +57,7 @@ struct PdfDialogTest : UiFixture {
     void focusPwad(int row) { window->pwadList->focusItem(row); }
     // Starts the command; the dialog is then waiting for keys.
     void startCommand() {
-        screen.start([this] { runPwadDescriptionCommand(&root, *window); });
+        screen.start([this] { runPwadDescriptionCommand(&root, frontEnd()); });
         screen.runUntilIdle();
     }
     void type(const char* text) {
@@ -290,7 +290,7 @@ TEST_F(PdfDialogTest, APwadThatCannotBeFoundGetsTheErrorAndNothingIsCreated) {
     // No PWAD at all.
     window = new MainWindow(TRect(0, 0, 80, 23), "PWAD.LST");
     boxes.clear();
-    runPwadDescriptionCommand(&root, *window);
+    runPwadDescriptionCommand(&root, frontEnd());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, pwadNotFound);
     EXPECT_EQ(boxes[0].options, mfError | mfOKButton);
@@ -300,7 +300,7 @@ TEST_F(PdfDialogTest, APwadThatCannotBeFoundGetsTheErrorAndNothingIsCreated) {
     // Catalogued, but the file is gone.
     openWindow();
     std::filesystem::remove(drive.host("WADS/ARENA.WAD"));
-    runPwadDescriptionCommand(&root, *window);
+    runPwadDescriptionCommand(&root, frontEnd());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, pwadNotFound);
     EXPECT_FALSE(drive.exists("WADS/ARENA.PDF"));

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/tests/scratch_drive.h"
+#include "core/tests/scratch_drive.h"
 #include "dialogs/pdf_io.h"
 #include "platform/tui/tests/core_tmux_pane.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/tests/scratch_drive.h"
+#include "core/tests/scratch_drive.h"
 #include "dialogs/phone_book_store.h"
 #include "fileio/ini_io.h"
 #include "platform/text/text.h"

@@ -34,13 +34,11 @@ ListedPwad listed(const std::string& name) {
 
 struct TrashCommandTest : UiFixture {
     MainWindow* window = nullptr;
-    char savedProgramDir[programDirSize] = {};
     uint16_t reply = tui::cmOK;
 
     void SetUp() override {
         UiFixture::SetUp();
-        std::memcpy(savedProgramDir, programDir, sizeof programDir);
-        std::memcpy(programDir, "C:\\ZORBIN", sizeof "C:\\ZORBIN");
+        runState().programDir = "C:\\ZORBIN";
         ASSERT_TRUE(dos::testing::TempMachine::makeDirs(drive.host("ZORBIN")));
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) {
             boxes.push_back({text, options});
@@ -50,7 +48,6 @@ struct TrashCommandTest : UiFixture {
     void TearDown() override {
         UiFixture::TearDown();
         if (window) tui::TObject::destroy(window);
-        std::memcpy(programDir, savedProgramDir, sizeof programDir);
     }
     MainWindow& open() {
         window = new MainWindow(TRect(0, 0, 80, 23), "PWAD.LST");
@@ -74,7 +71,7 @@ struct TrashCommandTest : UiFixture {
 TEST_F(TrashCommandTest, EmptyListIsRefusedWithNothingElse) {
     open();
     boxes.clear();  // the empty catalogue's own notice
-    trashSelectedPwad(*window);
+    trashSelectedPwad(frontEnd());
     ASSERT_EQ(texts(), std::vector<std::string>{notListed});
     EXPECT_EQ(boxes[0].options, tui::mfError | tui::mfOKButton);
     EXPECT_FALSE(drive.exists("ZORBIN/TRASH"));
@@ -88,7 +85,7 @@ TEST_F(TrashCommandTest, FocusedPwadGoesToTheTrashAndStaysListedUntilARescan) {
     keys({tui::kbDown});  // BRAVO
     ASSERT_STREQ(window->selectedPwad()->name, "BRAVO");
 
-    trashSelectedPwad(*window);
+    trashSelectedPwad(frontEnd());
     // The first trash ever makes the trashcan, after asking.
     ASSERT_EQ(texts(), std::vector<std::string>{question});
     EXPECT_EQ(boxes[0].options, tui::mfError | tui::mfOKCancel);
@@ -105,7 +102,7 @@ TEST_F(TrashCommandTest, FocusedPwadGoesToTheTrashAndStaysListedUntilARescan) {
     EXPECT_EQ(window->pwadList->rowCount(), 2);
     ASSERT_STREQ(window->selectedPwad()->name, "BRAVO");
     boxes.clear();
-    trashSelectedPwad(*window);
+    trashSelectedPwad(frontEnd());
     EXPECT_EQ(texts(), std::vector<std::string>{"Could not find file [C:\\WADS\\BRAVO.WAD].  Refresh your pwad list."});
     EXPECT_EQ(trashFiles().size(), 1u);
 }
@@ -115,7 +112,7 @@ TEST_F(TrashCommandTest, CancelAtTheTrashcanQuestionChangesNothing) {
     drive.writeFile("WADS/ALPHA.WAD", "PWAD alpha");
     open();
     reply = tui::cmCancel;
-    trashSelectedPwad(*window);
+    trashSelectedPwad(frontEnd());
     EXPECT_EQ(texts(), std::vector<std::string>{question});
     EXPECT_EQ(drive.readFile("WADS/ALPHA.WAD"), "PWAD alpha");
     EXPECT_FALSE(drive.exists("ZORBIN/TRASH"));
@@ -127,7 +124,7 @@ TEST_F(TrashCommandTest, ReadOnlyPwadIsRefused) {
     ASSERT_TRUE(dos::testing::TempMachine::makeDirs(drive.host("ZORBIN/TRASH")));
     ::chmod(drive.host("WADS/ALPHA.WAD").c_str(), 0444);
     open();
-    trashSelectedPwad(*window);
+    trashSelectedPwad(frontEnd());
     EXPECT_EQ(texts(), std::vector<std::string>{"Could not open requested pwad file.  Refresh your pwad list."});
     EXPECT_EQ(drive.readFile("WADS/ALPHA.WAD"), "PWAD alpha");
     EXPECT_TRUE(trashFiles().empty());

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/startup.h"
-#include "app/ui/main_window.h"
 #include "app/ui/widgets.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/file_exists.h"
+#include "core/front_end_model.h"
 #include "dialogs/ui/text_field_validator.h"
 #include "launch/ui/dialog_run.h"
 
@@ -113,11 +113,11 @@ bool storeDescription(PDFIO& file, const PwadDescription& record, const char* pa
 
 }  // namespace
 
-void runPwadDescriptionCommand(MainWindow& window) { runPwadDescriptionCommand(nullptr, window); }
+void runPwadDescriptionCommand(const FrontEndModel& model) { runPwadDescriptionCommand(nullptr, model); }
 
-void runPwadDescriptionCommand(TGroup* owner, MainWindow& window) {
+void runPwadDescriptionCommand(TGroup* owner, const FrontEndModel& model) {
     PDFIO templateFile(templateFileName);
-    PwadEntry* pwad = window.selectedPwad();
+    PwadEntry* pwad = model.selectedPwad();
     if (pwad == nullptr || !fileExists(pwadFullPath(*pwad).c_str())) {
         messageBox(pwadNotFoundMessage, mfError | mfOKButton);
         return;

@@ -1,5 +1,5 @@
 // The Pwad Description File command and its dialog TPDFDialog: edit or
-// create the .PDF description beside the PWAD focused in the main window.
+// create the .PDF description beside the PWAD selected in the main window.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "dialogs/pdf_io.h"
 #include "platform/tui/tui.h"
 
-class MainWindow;
+struct FrontEndModel;
 class TCheckItBox;
 class TPushButton;
 
@@ -46,15 +46,15 @@ private:
     PwadDescription* record_ = nullptr;
 };
 
-// Pwad Description File (command 207): opens the description of the PWAD
-// focused in `window`'s PWAD list, "Edit Pwad Description File" when its
+// Pwad Description File (command 207): opens the description of the
+// model's selected PWAD, "Edit Pwad Description File" when its
 // .PDF exists, otherwise "Create Pwad Description File" starting from the
 // template ZORBIN.PDF in the current directory. A save writes the .PDF, and
 // for a new description the template too; Cancel leaves every file as it
 // was. A PWAD that is not focused, not catalogued or not on disk gets an
 // error box and nothing is created. A description or template that cannot
 // be written gets a warning box. Failures are shown, never thrown.
-void runPwadDescriptionCommand(MainWindow& window);
+void runPwadDescriptionCommand(const FrontEndModel& model);
 // The same, with the dialog run in `owner` (the desktop when nullptr; with
 // neither, nothing is shown and nothing written).
-void runPwadDescriptionCommand(tui::TGroup* owner, MainWindow& window);
+void runPwadDescriptionCommand(tui::TGroup* owner, const FrontEndModel& model);

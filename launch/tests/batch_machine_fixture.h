@@ -23,14 +23,14 @@ struct BatchMachineFixture : uitest::UiFixture {
 
     void SetUp() override {
         UiFixture::SetUp();
-        std::strcpy(programDir, "C:\\ZORBIN");
-        startedByDriver = 0;
+        resetRunState();
+        runState().programDir = "C:\\ZORBIN";
         settings().UseZEM = 0;
         std::filesystem::create_directories(drive.host("ZORBIN"));
         std::filesystem::copy_file(bin + "/MOLTRAKE.EXE", drive.host("ZORBIN/MOLTRAKE.EXE"));
     }
     void TearDown() override {
-        programDir[0] = '\0';
+        runState().programDir.clear();
         UiFixture::TearDown();
     }
     // A host shell script as a program of the machine.

@@ -102,7 +102,6 @@ long listedSize(const std::string& listing, const std::string& name, size_t& fro
 struct CombinedWadEngineTest : uitest::UiFixture {
     MainWindow* window = nullptr;
     std::string work;  // host directory for the engine's files
-    char savedProgramDir[programDirSize] = {};
 
     void SetUp() override {
         UiFixture::SetUp();
@@ -115,11 +114,9 @@ struct CombinedWadEngineTest : uitest::UiFixture {
         std::filesystem::create_directories(work + "/home");
         drive.writeFile("ENGINE/extra.cfg", "show_endoom 0\nstartup_delay 0\n");
         // The front end runs from the root of C:.
-        std::memcpy(savedProgramDir, programDir, sizeof programDir);
-        std::snprintf(programDir, sizeof programDir, "C:");
+        runState().programDir = "C:";
     }
     void TearDown() override {
-        std::memcpy(programDir, savedProgramDir, sizeof programDir);
         UiFixture::TearDown();
         if (window) tui::TObject::destroy(window);
     }
@@ -289,7 +286,7 @@ TEST_F(CombinedWadEngineTest, RunFromTheResponseFileGetsSkillWarpGamePlayAndMons
         replace("E1M7", 2);
         window->iwadMapList->setWarp(2);
         ASSERT_EQ(buildCombinedWad(*window), 1);
-        ASSERT_EQ(writeGameResponse(*window, 1, 1), 1);
+        ASSERT_EQ(writeGameResponse(frontEnd(), 1, 1), 1);
         ASSERT_TRUE(boxes.empty()) << boxes[0].text;
         const std::string response = drive.readFile("ZORBIN.RSP");
         EXPECT_NE(response.find("-file C:\\ZORBIN.WAD\r\n"), std::string::npos) << response;

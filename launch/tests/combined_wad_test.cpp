@@ -256,13 +256,13 @@ TEST_F(CombinedWadTest, ProgressShowsTheMapThenEachLumpAndTheFocusComesBack) {
     window->pwadList->focusItem(1);
     window->pwadMapList->focusItem(2);
     window->iwadMapList->focusItem(6);
-    const int16_t warp = window->iwadMapList->warpIndex;
+    const int16_t warp = window->iwadMapList->warpIndex();
     const Focus before = focus();
     window->details.clear();
 
     EXPECT_EQ(buildCombinedWad(*window), 1);
     EXPECT_EQ(focus(), before);
-    EXPECT_EQ(window->iwadMapList->warpIndex, warp);
+    EXPECT_EQ(window->iwadMapList->warpIndex(), warp);
     // The map list shows the focused PWAD's maps again.
     ASSERT_EQ(window->pwadMapList->rowCount(), 3);
     EXPECT_EQ(std::string(window->pwadMapList->rowText(2)).substr(0, 4), "E1M5");

@@ -25,9 +25,8 @@ struct EditorRunTest : UiFixture {
 
     void SetUp() override {
         UiFixture::SetUp();
-        std::strcpy(programDir, "C:\\ZORBIN");
-        startedByDriver = 0;
-        requestProgram[0] = requestArgs[0] = '\0';
+        resetRunState();
+        runState().programDir = "C:\\ZORBIN";
         put("ZORBIN/MOLTRAKE.EXE");
         put("DMAPEDIT/DMAPEDIT.EXE");
         EditorRecord& e = settings().editor;
@@ -39,8 +38,7 @@ struct EditorRunTest : UiFixture {
     void TearDown() override {
         UiFixture::TearDown();
         if (window != nullptr) TObject::destroy(window);
-        startedByDriver = 0;
-        programDir[0] = '\0';
+        resetRunState();
     }
     void put(const std::string& name) {
         std::filesystem::create_directories(std::filesystem::path(drive.host(name)).parent_path());
@@ -61,7 +59,7 @@ struct EditorRunTest : UiFixture {
     std::string batch() { return drive.readFile("ZORB-IN.BAT"); }
     void driverMethod() {
         settings().UseZEM = 1;
-        startedByDriver = 1;
+        runState().startedByDriver = 1;
     }
     void type(const char* text) {
         screen.pushText(text);
@@ -94,7 +92,8 @@ TEST(EditorCommandLine, BatchFileNames) {
 
 TEST_F(EditorRunTest, EditorBatchOfTheExample) {
     std::strcpy(settings().editorRun.params, "C:\\WADS\\ARENA.WAD");
-    EXPECT_EQ(prepareEditorRun(openWindow()), 1);
+    openWindow();
+    EXPECT_EQ(prepareEditorRun(), 1);
     EXPECT_EQ(batch(), std::string("@echo off\r\nC:\r\ncd C:\\DMAPEDIT\r\n DMAPEDIT.EXE C:\\WADS\\ARENA.WAD \r\n") + tail);
     EXPECT_TRUE(boxes.empty());
 }
@@ -133,8 +132,8 @@ TEST_F(EditorRunTest, EditorUnderTheDriverMethodFillsTheRequestAndWritesNoBatch)
     std::strcpy(settings().editorRun.params, "C:\\WADS\\ARENA.WAD");
     std::strcpy(settings().editor.AdditionalParams, "-dC:\\DMAPEDIT");
     EXPECT_EQ(writeEditorBatch(), 1);
-    EXPECT_STREQ(requestProgram, "C:\\DMAPEDIT\\DMAPEDIT.EXE");
-    EXPECT_STREQ(requestArgs, "C:\\WADS\\ARENA.WAD -dC:\\DMAPEDIT");
+    EXPECT_EQ(runState().requestProgram, "C:\\DMAPEDIT\\DMAPEDIT.EXE");
+    EXPECT_EQ(runState().requestArgs, "C:\\WADS\\ARENA.WAD -dC:\\DMAPEDIT");
     EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
 }
 
@@ -147,8 +146,8 @@ TEST_F(EditorRunTest, ArgumentsTooLongForTheDriverAreRefused) {
     EXPECT_EQ(writeEditorBatch(), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("are too long for the loader driver"), std::string::npos);
-    EXPECT_STREQ(requestProgram, "");
-    EXPECT_STREQ(requestArgs, "");
+    EXPECT_EQ(runState().requestProgram, "");
+    EXPECT_EQ(runState().requestArgs, "");
 }
 
 TEST_F(EditorRunTest, LongestSettingsFitTheBatchWhole) {
@@ -193,33 +192,33 @@ TEST_F(EditorRunTest, ShellUnderTheDriverMethod) {
     driverMethod();
     drive.writeFile("ZORB-IN.BAT", "earlier");
     EXPECT_EQ(writeShellBatch(), 1);
-    EXPECT_STREQ(requestProgram, "COMMAND.COM");
-    EXPECT_STREQ(requestArgs, "");
+    EXPECT_EQ(runState().requestProgram, "COMMAND.COM");
+    EXPECT_EQ(runState().requestArgs, "");
     EXPECT_EQ(batch(), "earlier");
 }
 
 TEST_F(EditorRunTest, NoSelectedPwadWithPassFileNameDoesNothing) {
     std::strcpy(settings().editorRun.params, "left");
-    MainWindow& w = openWindow(false);
+    openWindow(false);
     boxes.clear();  // the window's notice of an empty catalogue
-    EXPECT_EQ(runEditorDialog(&root, w), cmCancel);
+    EXPECT_EQ(runEditorDialog(&root, frontEnd()), cmCancel);
     EXPECT_TRUE(boxes.empty());
     EXPECT_STREQ(settings().editorRun.params, "left");
 }
 
 TEST_F(EditorRunTest, DialogSkippedWhenDisabled) {
     settings().editorRun.DisableEdRunDlg = 1;
-    MainWindow& w = openWindow();
-    EXPECT_EQ(runEditorDialog(&root, w), cmOK);
+    openWindow();
+    EXPECT_EQ(runEditorDialog(&root, frontEnd()), cmOK);
     EXPECT_STREQ(settings().editorRun.params, "C:\\WADS\\ARENA.WAD");
     settings().editor.PassFileName = 0;
-    EXPECT_EQ(runEditorDialog(&root, w), cmOK);
+    EXPECT_EQ(runEditorDialog(&root, frontEnd()), cmOK);
     EXPECT_STREQ(settings().editorRun.params, "");
 }
 
 TEST_F(EditorRunTest, DialogShowsTheFileParameterAndStoresTheChoices) {
-    MainWindow& w = openWindow();
-    screen.start([this, &w] { result = runEditorDialog(&root, w); });
+    openWindow();
+    screen.start([this] { result = runEditorDialog(&root, frontEnd()); });
     screen.runUntilIdle();
     const int x0 = (80 - 58) / 2, y0 = (25 - 16) / 2;
     EXPECT_EQ(screen.find("Run Map Editor").y, y0);
@@ -241,8 +240,8 @@ TEST_F(EditorRunTest, DialogShowsTheFileParameterAndStoresTheChoices) {
 
 TEST_F(EditorRunTest, CancelledDialogKeepsTheLastRun) {
     std::strcpy(settings().editorRun.params, "last");
-    MainWindow& w = openWindow();
-    screen.start([this, &w] { result = runEditorDialog(&root, w); });
+    openWindow();
+    screen.start([this] { result = runEditorDialog(&root, frontEnd()); });
     screen.runUntilIdle();
     keys({kbTab, kbSpace, kbEsc});
     screen.stop();

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/tests/ui_support.h"
+#include "core/settings.h"
 #include "fileio/batch_file_io.h"
 #include "launch/launch_batch.h"
 
@@ -40,21 +40,18 @@ std::string hostPart(const std::string& dosPath) {
 struct LaunchBatchTest : uitest::UiFixture {
     void SetUp() override {
         UiFixture::SetUp();
-        std::snprintf(programDir, sizeof programDir, "%s", "C:\\ZORBIN");
-        startedByDriver = 0;
-        requestProgram[0] = '\0';
-        requestArgs[0] = '\0';
+        resetRunState();
+        runState().programDir = "C:\\ZORBIN";
         drive.writeFile("DOOM/DOOM.EXE", "game");
         drive.writeFile("ZORBIN/MOLTRAKE.EXE", "stub");
     }
     void TearDown() override {
         UiFixture::TearDown();
-        programDir[0] = '\0';
-        startedByDriver = 0;
+        resetRunState();
     }
     void useDriver() {
         settings().UseZEM = 1;
-        startedByDriver = 1;
+        runState().startedByDriver = 1;
     }
     std::string batch() { return drive.readFile("ZORB-IN.BAT"); }
 };
@@ -87,7 +84,7 @@ TEST_F(LaunchBatchTest, DoomTwoRunsFromItsOwnDirectoryAndADriverByName) {
 TEST_F(LaunchBatchTest, ARootDirectoryIsChangedToWithItsBackslash) {
     // ZORBIN in C:\ gives programDir "C:"; "cd C:" would stay in the game's
     // directory, where MOLTrake is not.
-    std::snprintf(programDir, sizeof programDir, "%s", "C:");
+    runState().programDir = "C:";
     drive.writeFile("MOLTRAKE.EXE", "stub");
     EXPECT_EQ(writeLaunchBatch("DOOM.EXE"), 1);
     EXPECT_EQ(batch(), "@echo off\r\nC:\r\ncd C:\\DOOM\r\nDOOM.EXE @C:\\ZORBIN.RSP\r\nC:\r\ncd C:\\\r\nMOLTrake\r\n");
@@ -148,7 +145,7 @@ TEST_F(LaunchBatchTest, TheLongestPathsDosTakesStayWhole) {
     const std::string gameDir = longDirectory(79 - std::strlen("\\DOOM.EXE"), 'G');
     const std::string home = longDirectory(79 - std::strlen("\\MOLTRAKE.EXE"), 'H');
     std::snprintf(settings().programs.game[0].Dir, sizeof settings().programs.game[0].Dir, "%s", gameDir.c_str());
-    std::snprintf(programDir, sizeof programDir, "%s", home.c_str());
+    runState().programDir = home.c_str();
     drive.writeFile(hostPart(gameDir) + "/DOOM.EXE", "game");
     drive.writeFile(hostPart(home) + "/MOLTRAKE.EXE", "stub");
     EXPECT_EQ(writeLaunchBatch("DOOM.EXE"), 1) << (boxes.empty() ? "" : boxes[0].text);
@@ -161,7 +158,7 @@ TEST_F(LaunchBatchTest, ADirectoryAtItsSettingsLimitIsNamedWholeWhenMissing) {
     // the message names the whole path, nothing is cut or overrun.
     const std::string gameDir = longDirectory(93, 'G');
     std::snprintf(settings().programs.game[0].Dir, sizeof settings().programs.game[0].Dir, "%s", gameDir.c_str());
-    std::snprintf(programDir, sizeof programDir, "%s", longDirectory(93, 'H').c_str());
+    runState().programDir = longDirectory(93, 'H').c_str();
     EXPECT_EQ(writeLaunchBatch("DOOM.EXE"), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Can't find DOOM executable: \n" + gameDir + "\\DOOM.EXE");
@@ -171,8 +168,8 @@ TEST_F(LaunchBatchTest, TheDriverMethodFillsTheRequestAndWritesNoBatch) {
     useDriver();
     drive.writeFile("ZORB-IN.BAT", "older batch");
     EXPECT_EQ(writeLaunchBatch("DOOM.EXE"), 1);
-    EXPECT_STREQ(requestProgram, "C:\\DOOM\\DOOM.EXE");
-    EXPECT_STREQ(requestArgs, "@C:\\ZORBIN\\ZORBIN.RSP");
+    EXPECT_EQ(runState().requestProgram, "C:\\DOOM\\DOOM.EXE");
+    EXPECT_EQ(runState().requestArgs, "@C:\\ZORBIN\\ZORBIN.RSP");
     EXPECT_EQ(batch(), "older batch");
     EXPECT_TRUE(boxes.empty());
 }
@@ -185,8 +182,8 @@ TEST_F(LaunchBatchTest, TheDriverMethodWithPauseWritesNoPauseLine) {
 }
 
 TEST_F(LaunchBatchTest, ARequestTheDriverCouldNotReadIsRefused) {
-    std::snprintf(requestProgram, sizeof requestProgram, "%s", "EARLIER.EXE");
-    std::snprintf(requestArgs, sizeof requestArgs, "%s", "-old");
+    runState().requestProgram = "EARLIER.EXE";
+    runState().requestArgs = "-old";
     // An editor's parameter text and additional parameters together can
     // outgrow the driver's 128 characters of arguments.
     const std::string args = std::string(93, 'p') + " " + std::string(127, 'a');
@@ -196,16 +193,16 @@ TEST_F(LaunchBatchTest, ARequestTheDriverCouldNotReadIsRefused) {
               "The path or parameters of \nC:\\DMAPEDIT\\DMAPEDIT.EXE\nare too long for the loader driver.  Unable "
               "to run it.");
     EXPECT_EQ(boxes[0].options, tui::mfWarning | tui::mfOKButton);
-    EXPECT_STREQ(requestProgram, "EARLIER.EXE");
-    EXPECT_STREQ(requestArgs, "-old");
+    EXPECT_EQ(runState().requestProgram, "EARLIER.EXE");
+    EXPECT_EQ(runState().requestArgs, "-old");
     // A directory the driver's 80 characters cannot hold.
     const std::string program = longDirectory(81, 'G') + "\\DOOM.EXE";
     EXPECT_EQ(fillProcessRequest(program.c_str(), "@C:\\ZORBIN\\ZORBIN.RSP"), 0);
-    EXPECT_STREQ(requestProgram, "EARLIER.EXE");
+    EXPECT_EQ(runState().requestProgram, "EARLIER.EXE");
     // One that fits is copied whole.
     EXPECT_EQ(fillProcessRequest("COMMAND.COM", ""), 1);
-    EXPECT_STREQ(requestProgram, "COMMAND.COM");
-    EXPECT_STREQ(requestArgs, "");
+    EXPECT_EQ(runState().requestProgram, "COMMAND.COM");
+    EXPECT_EQ(runState().requestArgs, "");
 }
 
 TEST(ProcessRequestLimits, WhatTheDriverCanReadWhole) {

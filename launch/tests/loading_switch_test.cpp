@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/tests/scratch_drive.h"
+#include "core/tests/scratch_drive.h"
 #include "launch/loading_switch.h"
 #include "platform/dos/tests/temp_machine.h"
 #include "platform/tui/tests/core_tmux_pane.h"
@@ -38,14 +38,14 @@ struct LoadingSwitchTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_NE(console, nullptr);
-        std::strcpy(programDir, "C:");
+        runState().programDir = "C:";
         drive.writeFile("ZORBIN.EXE", "main program");
         drive.writeFile("ZEM.DRV", "driver");
         drive.writeFile("ZORBIN.BIN", "stale copy");
         drive.writeFile("MOLTRAKE.EXE", "stub");
     }
     void TearDown() override {
-        programDir[0] = '\0';
+        runState().programDir.clear();
         if (console != nullptr) std::fclose(console);
     }
     void type(const std::string& keys) { keyboard::pushKeystrokes(keys.c_str()); }
@@ -145,11 +145,11 @@ TEST_F(LoadingSwitchTest, ADeepProgramDirectoryFindsItsReloadStub) {
         dir += "\\LONGNAME";
         host += (host.empty() ? "" : "/") + std::string("LONGNAME");
     }
-    ASSERT_LT(dir.size(), sizeof programDir);
+    ASSERT_LT(dir.size(), size_t(programDirSize));
     std::filesystem::create_directories(drive.host(host));
     drive.writeFile(host + "/MOLTRAKE.EXE", "stub");
     std::filesystem::remove(drive.host("MOLTRAKE.EXE"));
-    std::strcpy(programDir, dir.c_str());
+    runState().programDir = dir.c_str();
     type("\r");
     EXPECT_EQ(switchLoadingMethod(switchToDriver, console), switchToDriver) << shown();
 }

@@ -100,7 +100,6 @@ protected:
     std::string engine;
     std::string gameDir;
     std::string driveC;
-    char savedProgramDir[programDirSize] = {};
 
     void SetUp() override {
         UiFixture::SetUp();
@@ -108,8 +107,7 @@ protected:
         if (::access(engine.c_str(), X_OK) != 0 || ::access(wadfix::freedoom2Path, R_OK) != 0) {
             GTEST_SKIP() << engine << " or freedoom2 is not installed";
         }
-        std::memcpy(savedProgramDir, programDir, sizeof programDir);
-        std::snprintf(programDir, sizeof programDir, "C:");
+        runState().programDir = "C:";
         std::filesystem::create_directories(drive.host("WADS"));
         std::filesystem::create_directories(drive.host("HOME"));
         gameDir = drive.host("DOOM2");
@@ -130,7 +128,6 @@ protected:
         ASSERT_EQ(dos::useMachine(dos::machineDir()), 0);
     }
     void TearDown() override {
-        if (!engine.empty()) std::memcpy(programDir, savedProgramDir, sizeof programDir);
         UiFixture::TearDown();
         if (window) tui::TObject::destroy(window);
     }
@@ -181,7 +178,7 @@ TEST_P(PortEngineTest, PlaysTheChosenMapOfTheFrontEndsWadAtTheWarpTargetAndSkill
     window->replaceMap(0, 0, 1);  // the PWAD's MAP05 into slot MAP02
     window->iwadMapList->setWarp(1);
     ASSERT_EQ(buildCombinedWad(*window), 1);
-    ASSERT_EQ(writeGameResponse(*window, 1, 1), 1);
+    ASSERT_EQ(writeGameResponse(frontEnd(), 1, 1), 1);
     ASSERT_TRUE(boxes.empty()) << boxes[0].text;
     const std::string response = drive.readFile("ZORBIN.RSP");
     ASSERT_EQ(response, "-warp 2\r\n-skill 4\r\n-file C:\\ZORBIN.WAD\r\n");

@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/tests/ui_support.h"
 #include "app/ui/main_window.h"
+#include "core/settings.h"
 #include "launch/response_file.h"
 
 namespace {
@@ -320,13 +320,13 @@ struct ResponseWriteTest : uitest::UiFixture {
 
     void SetUp() override {
         UiFixture::SetUp();
-        std::snprintf(programDir, sizeof programDir, "%s", "C:\\ZORBIN");
+        runState().programDir = "C:\\ZORBIN";
         settings().choices.Skill = 3;
     }
     void TearDown() override {
         UiFixture::TearDown();
         if (window) tui::TObject::destroy(window);
-        programDir[0] = '\0';
+        runState().programDir.clear();
     }
     MainWindow& open() {
         window = new MainWindow(tui::TRect(0, 0, 80, 23), "PWAD.LST");
@@ -345,7 +345,7 @@ struct ResponseWriteTest : uitest::UiFixture {
 TEST_F(ResponseWriteTest, TheExampleFileByteForByte) {
     listArena();
     open();
-    EXPECT_EQ(writeGameResponse(*window, runNothing, 0), 1);
+    EXPECT_EQ(writeGameResponse(frontEnd(), runNothing, 0), 1);
     EXPECT_EQ(drive.readFile("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n");
     EXPECT_TRUE(boxes.empty());
 }
@@ -354,14 +354,14 @@ TEST_F(ResponseWriteTest, TheSelectedPwadByItsCatalogueDirectory) {
     listArena();
     settings().programs.UseSelectedPwad = 1;
     open();
-    EXPECT_EQ(writeGameResponse(*window, runNothing, 0), 1);
+    EXPECT_EQ(writeGameResponse(frontEnd(), runNothing, 0), 1);
     EXPECT_EQ(drive.readFile("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n-file C:\\WADS\\ARENA.WAD\r\n");
 }
 
 TEST_F(ResponseWriteTest, AnEmptyListGivesNoFileLine) {
     settings().programs.UseSelectedPwad = 1;
     open();
-    EXPECT_EQ(writeGameResponse(*window, runNothing, 0), 1);
+    EXPECT_EQ(writeGameResponse(frontEnd(), runNothing, 0), 1);
     EXPECT_EQ(drive.readFile("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n");
 }
 
@@ -369,7 +369,7 @@ TEST_F(ResponseWriteTest, AnOldLongerFileIsReplacedWhole) {
     listArena();
     drive.writeFile("ZORBIN.RSP", std::string(800, 'x'));
     open();
-    EXPECT_EQ(writeGameResponse(*window, runNothing, 1), 1);
+    EXPECT_EQ(writeGameResponse(frontEnd(), runNothing, 1), 1);
     EXPECT_EQ(drive.readFile("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n-file C:\\ZORBIN\\ZORBIN.WAD\r\n");
 }
 
@@ -377,7 +377,7 @@ TEST_F(ResponseWriteTest, AFileThatCannotBeCreatedStopsTheRun) {
     listArena();
     std::filesystem::create_directory(drive.host("ZORBIN.RSP"));
     open();
-    EXPECT_EQ(writeGameResponse(*window, runNothing, 0), 0);
+    EXPECT_EQ(writeGameResponse(frontEnd(), runNothing, 0), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Can't create game response file!  Unable to run game.");
     EXPECT_EQ(boxes[0].options, tui::mfWarning | tui::mfOKButton);
@@ -389,18 +389,18 @@ TEST_F(ResponseWriteTest, AShortWriteStopsTheRun) {
     int16_t result = 1;
     {
         WriteLimit limit(10);  // the file holds 10 of its 21 bytes
-        result = writeGameResponse(*window, runNothing, 0);
+        result = writeGameResponse(frontEnd(), runNothing, 0);
     }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(boxesWith("Can't create game response file!  Unable to run game."), 1);
 }
 
 TEST_F(ResponseWriteTest, TheLongestProgramDirectoryGivesAWholeFileLine) {
-    std::snprintf(programDir, sizeof programDir, "C:\\%s", std::string(90, 'Z').c_str());
+    runState().programDir = "C:\\" + std::string(90, 'Z');
     open();
-    EXPECT_EQ(writeGameResponse(*window, runNothing, 1), 1);
+    EXPECT_EQ(writeGameResponse(frontEnd(), runNothing, 1), 1);
     EXPECT_EQ(drive.readFile("ZORBIN.RSP"),
-              "-warp 1 1\r\n-skill 4\r\n-file " + std::string(programDir) + "\\ZORBIN.WAD\r\n");
+              "-warp 1 1\r\n-skill 4\r\n-file " + runState().programDir + "\\ZORBIN.WAD\r\n");
 }
 
 }  // namespace

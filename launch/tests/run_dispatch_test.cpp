@@ -1,5 +1,5 @@
 // The run commands of the application's dispatch on the headless screen:
-// what each leaves on disk, pendingRun, and whether the application closes.
+// what each leaves on disk, runState().pendingRun, and whether the application closes.
 // Run / Game with and without replaced maps, a missing game, a failed
 // combined WAD, a response file that cannot be written, Run / Demo, the
 // modem and network games and their cancelled dialogs, the driver method,
@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/startup.h"
-#include "app/tests/scratch_drive.h"
 #include "app/ui/application.h"
 #include "app/ui/commands.h"
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/settings.h"
+#include "core/tests/scratch_drive.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
 #include "wadmaker/wad_maker.h"
@@ -50,14 +50,8 @@ struct RunDispatchTest : ::testing::Test {
     RecordingApp* app = nullptr;
 
     void SetUp() override {
-        resetToDefaults(settings());
-        setupMode = 0;
-        rescanRequested = 0;
-        pendingRun = 0;
-        startedByDriver = 0;
-        requestProgram[0] = '\0';
-        requestArgs[0] = '\0';
-        std::snprintf(programDir, sizeof programDir, "%s", "C:\\ZORBIN");
+        resetFrontEnd();
+        runState().programDir = "C:\\ZORBIN";
         screen = std::make_unique<HeadlessScreen>(80, 25);
         setMessageBoxHandler([this](const std::string& text, uint16_t) -> uint16_t {
             messages.push_back(text);
@@ -77,10 +71,7 @@ struct RunDispatchTest : ::testing::Test {
         screen.reset();
         setMessageBoxHandler({});
         freeCatalogue();
-        resetToDefaults(settings());
-        pendingRun = 0;
-        startedByDriver = 0;
-        programDir[0] = '\0';
+        resetFrontEnd();
     }
 
     void putPwad(const std::string& path, std::initializer_list<const char*> maps) {
@@ -117,7 +108,7 @@ TEST_F(RunDispatchTest, RunGameWithoutReplacedMaps) {
     keys({kbAltG});
     EXPECT_EQ(count(cmRunGame), 1);
     EXPECT_TRUE(messages.empty()) << messages[0];
-    EXPECT_EQ(pendingRun, runGame);
+    EXPECT_EQ(runState().pendingRun, runGame);
     EXPECT_EQ(count(cmExitZorbin), 1);
     EXPECT_TRUE(screen->finished());
     EXPECT_EQ(file("ZORB-IN.BAT"), gameBatch);
@@ -132,7 +123,7 @@ TEST_F(RunDispatchTest, RunGameWithAReplacedMapBuildsTheCombinedWad) {
     startApp();
     keys({kbAltG});
     EXPECT_TRUE(messages.empty()) << messages[0];
-    EXPECT_EQ(pendingRun, runGame);
+    EXPECT_EQ(runState().pendingRun, runGame);
     EXPECT_TRUE(screen->finished());
     EXPECT_EQ(file("ZORB-IN.BAT"), gameBatch);
     EXPECT_EQ(file("ZORBIN.RSP"), "-warp 1 2\r\n-skill 4\r\n-file C:\\ZORBIN\\ZORBIN.WAD\r\n");
@@ -148,7 +139,7 @@ TEST_F(RunDispatchTest, AMissingGameKeepsTheApplicationAndOpensTheSettings) {
     keys({kbAltG});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Can't find DOOM executable: \nC:\\DOOM\\DOOM.EXE");
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_FALSE(screen->finished());
     EXPECT_EQ(count(cmExitZorbin), 0);
     // Alt+C and Z, typed into the keyboard buffer, open the settings dialog.
@@ -164,7 +155,7 @@ TEST_F(RunDispatchTest, AFailedCombinedWadStartsNothing) {
     keys({kbAltG});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Can't open file C:\\WADS\\TWO.WAD.    Try Refreshing the pwad list.");
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_FALSE(screen->finished());
     EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
     EXPECT_FALSE(drive.exists("ZORBIN.RSP"));
@@ -176,7 +167,7 @@ TEST_F(RunDispatchTest, AResponseFileThatCannotBeWrittenLeavesTheBatch) {
     keys({kbAltG});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Can't create game response file!  Unable to run game.");
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_FALSE(screen->finished());
     EXPECT_EQ(file("ZORB-IN.BAT"), gameBatch);
 }
@@ -190,7 +181,7 @@ TEST_F(RunDispatchTest, QuittingAfterAnAbandonedRunRemovesItsBatchAndWad) {
     ASSERT_TRUE(drive.exists("ZORBIN.WAD"));
     keys({kbAltX});
     EXPECT_TRUE(screen->finished());
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     // The exit step with nothing pending: no keys typed, the run's files gone.
     EXPECT_EQ(finishRun(), exitNormal);
     EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
@@ -205,7 +196,7 @@ TEST_F(RunDispatchTest, RunDemoPreparesAGameWithTheDemoLines) {
     ASSERT_TRUE(shows("Run Game Demo")) << screen->text();
     keys({kbEnter});
     EXPECT_EQ(count(cmRunGame), 1);
-    EXPECT_EQ(pendingRun, runGame);
+    EXPECT_EQ(runState().pendingRun, runGame);
     EXPECT_TRUE(screen->finished());
     EXPECT_EQ(file("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n-playdemo DEMO2\r\n");
     EXPECT_EQ(file("ZORB-IN.BAT"), gameBatch);
@@ -217,7 +208,7 @@ TEST_F(RunDispatchTest, AFailedDemoRunGoesBackToNothingPending) {
     keys({kbAltD});
     keys({kbEnter});
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_FALSE(screen->finished());
 }
 
@@ -229,7 +220,7 @@ TEST_F(RunDispatchTest, ModemGameRunsTheSerialDriver) {
     ASSERT_TRUE(shows("Run Modem Game")) << screen->text();
     keys({kbEnter});
     EXPECT_TRUE(messages.empty()) << messages[0];
-    EXPECT_EQ(pendingRun, runModemGame);
+    EXPECT_EQ(runState().pendingRun, runModemGame);
     EXPECT_TRUE(screen->finished());
     EXPECT_EQ(file("ZORB-IN.BAT"),
               "@echo off\r\nC:\r\ncd C:\\DOOM\r\nSERSETUP.EXE @C:\\ZORBIN\\ZORBIN.RSP\r\nC:\r\ncd C:\\ZORBIN\r\n"
@@ -243,7 +234,7 @@ TEST_F(RunDispatchTest, NetworkGameRunsTheNetworkDriver) {
     ASSERT_TRUE(shows("Run Network Game")) << screen->text();
     keys({kbEnter});
     EXPECT_TRUE(messages.empty()) << messages[0];
-    EXPECT_EQ(pendingRun, runNetworkGame);
+    EXPECT_EQ(runState().pendingRun, runNetworkGame);
     EXPECT_TRUE(screen->finished());
     EXPECT_NE(file("ZORB-IN.BAT").find("\r\nIPXSETUP.EXE @C:\\ZORBIN\\ZORBIN.RSP\r\n"), std::string::npos);
     EXPECT_EQ(file("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n-nodes 2\r\n");
@@ -255,7 +246,7 @@ TEST_F(RunDispatchTest, CancelledRunDialogsPrepareNothing) {
         keys({key});
         keys({kbEsc});
     }
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_FALSE(screen->finished());
     EXPECT_EQ(count(cmRunGame), 0);
     EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
@@ -265,14 +256,14 @@ TEST_F(RunDispatchTest, CancelledRunDialogsPrepareNothing) {
 TEST_F(RunDispatchTest, TheDriverMethodFillsTheRequestInsteadOfABatch) {
     writeIni("[Zorbin]\r\nUseZEM = True\r\n");
     settings().UseZEM = 1;
-    startedByDriver = 1;
+    runState().startedByDriver = 1;
     startApp();
     keys({kbAltG});
     EXPECT_TRUE(messages.empty()) << messages[0];
-    EXPECT_EQ(pendingRun, runGame);
+    EXPECT_EQ(runState().pendingRun, runGame);
     EXPECT_TRUE(screen->finished());
-    EXPECT_STREQ(requestProgram, "C:\\DOOM\\DOOM.EXE");
-    EXPECT_STREQ(requestArgs, "@C:\\ZORBIN\\ZORBIN.RSP");
+    EXPECT_EQ(runState().requestProgram, "C:\\DOOM\\DOOM.EXE");
+    EXPECT_EQ(runState().requestArgs, "@C:\\ZORBIN\\ZORBIN.RSP");
     EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
     EXPECT_EQ(file("ZORBIN.RSP"), "-warp 1 1\r\n-skill 4\r\n");
 }
@@ -282,7 +273,7 @@ TEST_F(RunDispatchTest, DosShellRunsANestedInterpreter) {
     keys({kbAltS});
     EXPECT_EQ(count(cmRunDosShell), 1);
     EXPECT_TRUE(messages.empty()) << messages[0];
-    EXPECT_EQ(pendingRun, runDosShell);
+    EXPECT_EQ(runState().pendingRun, runDosShell);
     EXPECT_TRUE(screen->finished());
     EXPECT_EQ(file("ZORB-IN.BAT"),
               "@echo off\r\ncls\r\necho Type Exit to return to ZORBIN...\r\ncommand\r\nC:\r\ncd C:\\ZORBIN\r\n"
@@ -296,7 +287,7 @@ TEST_F(RunDispatchTest, MapEditorOnTheSelectedPwad) {
     keys({kbAltA});
     EXPECT_EQ(count(cmEditMap), 1);
     EXPECT_TRUE(messages.empty()) << messages[0];
-    EXPECT_EQ(pendingRun, runMapEditor);
+    EXPECT_EQ(runState().pendingRun, runMapEditor);
     EXPECT_TRUE(screen->finished());
     EXPECT_EQ(file("ZORB-IN.BAT"),
               "@echo off\r\nC:\r\ncd C:\\DMAPEDIT\r\n DMAPEDIT.EXE C:\\WADS\\TWO.WAD \r\nC:\r\ncd C:\\ZORBIN\r\n"
@@ -308,7 +299,7 @@ TEST_F(RunDispatchTest, ACancelledOrFailedEditorRunKeepsTheApplication) {
     keys({kbAltA});
     ASSERT_TRUE(shows("Run Map Editor")) << screen->text();
     keys({kbEsc});
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_FALSE(screen->finished());
     EXPECT_TRUE(messages.empty());
     // OK without an editor program: its message, no run.
@@ -316,7 +307,7 @@ TEST_F(RunDispatchTest, ACancelledOrFailedEditorRunKeepsTheApplication) {
     keys({kbEnter});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Can't find map editor: \nC:\\DMAPEDIT\\DMAPEDIT.EXE");
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_FALSE(screen->finished());
 }
 
@@ -341,7 +332,7 @@ TEST_F(RunDispatchTest, SettingsDialogsOfTheRunsOpenFromTheConfigMenu) {
         keys({kbEsc});
         EXPECT_FALSE(shows(c.title)) << c.title;
     }
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_FALSE(screen->finished());
 }
 

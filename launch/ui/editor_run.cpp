@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
-#include "app/startup.h"
-#include "app/ui/main_window.h"
 #include "app/ui/widgets.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/file_exists.h"
+#include "core/front_end_model.h"
+#include "core/settings.h"
 #include "fileio/batch_file_io.h"
 #include "launch/launch_batch.h"
 #include "launch/ui/dialog_run.h"
@@ -82,12 +82,12 @@ std::string editorCommandLine(const char* editorExe, const char* params, const c
     return line;
 }
 
-uint16_t runEditorDialog(TGroup* owner, MainWindow& window) {
+uint16_t runEditorDialog(TGroup* owner, const FrontEndModel& model) {
     Settings& s = settings();
     const bool passFileName = (s.editor.PassFileName & 1) != 0;
     std::string fileParameter;
     if (passFileName) {
-        PwadEntry* pwad = window.selectedPwad();
+        PwadEntry* pwad = model.selectedPwad();
         if (pwad == nullptr) return cmCancel;
         fileParameter = pwadFullPath(*pwad);
         // A cut name would start the editor on a file that does not exist.
@@ -138,6 +138,6 @@ int16_t writeShellBatch() {
     return finishLaunchBatch(batch);
 }
 
-int16_t prepareEditorRun(MainWindow& /*window*/) { return writeEditorBatch(); }
+int16_t prepareEditorRun() { return writeEditorBatch(); }
 
 int16_t prepareShellRun() { return writeShellBatch(); }

@@ -20,7 +20,7 @@
 
 #include "platform/tui/group.h"
 
-class MainWindow;
+struct FrontEndModel;
 class BatchFileIO;
 
 enum EditorRunHelpContext : uint16_t {
@@ -28,7 +28,7 @@ enum EditorRunHelpContext : uint16_t {
     hcDisableEdRunDlg = 2141,
 };
 
-// First step of Edit / Map. Takes the PWAD selected in `window`; with
+// First step of Edit / Map. Takes the model's selected PWAD; with
 // PassFileName set and no selected PWAD (or no catalogue record for it)
 // returns cmCancel at once, showing nothing. The file parameter is the
 // PWAD's full name with PassFileName, else empty. With DisableEdRunDlg set
@@ -36,7 +36,7 @@ enum EditorRunHelpContext : uint16_t {
 // otherwise the "Run Map Editor" dialog lets the user change it and, unless
 // cancelled, stores the text and DisableEdRunDlg. Returns cmOK, cmCancel,
 // or 0 when the dialog could not be made (the text of the last run stays).
-uint16_t runEditorDialog(tui::TGroup* owner, MainWindow& window);
+uint16_t runEditorDialog(tui::TGroup* owner, const FrontEndModel& model);
 
 // The editor line of the batch: "%s %s %s %s" with "CALL" when the program
 // name ends with ".BAT" (any case) or nothing, the program, the parameter
@@ -59,6 +59,5 @@ int16_t writeEditorBatch();
 int16_t writeShellBatch();
 
 // What the command dispatch calls: writeEditorBatch / writeShellBatch.
-// `window` is kept for the dispatch's convenience.
-int16_t prepareEditorRun(MainWindow& window);
+int16_t prepareEditorRun();
 int16_t prepareShellRun();

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/settings.h"
 #include "app/ui/widgets.h"
+#include "core/settings.h"
 #include "launch/chat_macros.h"
 #include "launch/ui/dialog_run.h"
 #include "platform/tui/tui.h"

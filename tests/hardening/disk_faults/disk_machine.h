@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/application.h"
 #include "app/ui/commands.h"
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/settings.h"
 #include "dialogs/ui/pdf_dialog.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/tests/temp_machine.h"
@@ -98,12 +98,8 @@ struct DiskMachine : ::testing::Test {
         // Installed again from inside C:, so C:\ is the current DOS directory.
         ASSERT_EQ(dos::useMachine(machine->machineDir()), 0);
         keyboard::installBuffer(keyboard::makeMemoryBuffer());
-        resetToDefaults(settings());
-        std::snprintf(programDir, sizeof programDir, "C:");
-        pendingRun = 0;
-        startedByDriver = 0;
-        setupMode = 0;
-        rescanRequested = 0;
+        resetFrontEnd();
+        runState().programDir = "C:";
         tui::TScreen::setRoot(&root);
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) {
             boxes.push_back({text, options});
@@ -196,7 +192,7 @@ struct DiskMachine : ::testing::Test {
     // The description command on the window's focused PWAD: the first
     // field changed, then Save. True when no box was shown.
     bool editDescription(const char* text) {
-        screen.start([this] { runPwadDescriptionCommand(&root, *window); });
+        screen.start([this] { runPwadDescriptionCommand(&root, frontEnd()); });
         screen.runUntilIdle();
         screen.pushKey(tui::kbTab);
         screen.pushText(text);

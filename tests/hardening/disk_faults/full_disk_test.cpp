@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/application.h"
 #include "app/ui/list_views.h"
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/settings.h"
 #include "dialogs/phone_book.h"
 #include "dialogs/trashcan.h"
 #include "fileio/ini_io.h"
@@ -244,7 +244,7 @@ std::vector<FullDiskCase> cases() {
             t.putPwad("WADS/ARENA.WAD", oneMapPwad(100), 'D');
             t.catalogueAndWindow("D");
         },
-        [](FullDiskTest& t) { return writeGameResponse(*t.window, 0, 0) == 1; },
+        [](FullDiskTest&) { return writeGameResponse(frontEnd(), 0, 0) == 1; },
         0,
         responseFileError,
         {"PWAD.LST"},

@@ -192,7 +192,7 @@ std::vector<ReadOnlyCase> cases() {
                        t.put("ZORBIN.RSP", "-skill 1\r\n");
                    },
                    Refusal::file, "ZORBIN.RSP",
-                   [](ReadOnlyTest& t) { return writeGameResponse(*t.window, 0, 0) == 1; },
+                   [](ReadOnlyTest&) { return writeGameResponse(frontEnd(), 0, 0) == 1; },
                    responseFileError,
                    {"ZORBIN.RSP"},
                    nullptr});
@@ -254,7 +254,7 @@ std::vector<ReadOnlyCase> cases() {
                        t.catalogueAndWindow("D");
                    },
                    Refusal::wholeDrive, "",
-                   [](ReadOnlyTest& t) { return writeGameResponse(*t.window, 0, 0) == 1; },
+                   [](ReadOnlyTest&) { return writeGameResponse(frontEnd(), 0, 0) == 1; },
                    responseFileError,
                    {"PWAD.LST"},
                    [](ReadOnlyTest& t) { EXPECT_FALSE(t.exists("ZORBIN.RSP")); }});

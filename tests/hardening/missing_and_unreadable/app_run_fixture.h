@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "app/startup.h"
-#include "app/tests/scratch_drive.h"
 #include "app/ui/application.h"
 #include "catalogue/pwad_catalogue.h"
+#include "core/settings.h"
+#include "core/tests/scratch_drive.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
 #include "wadmaker/wad_maker.h"
@@ -37,22 +37,12 @@ struct AppRunFixture : ::testing::Test {
     std::vector<std::string> requestsWritten;
 
     void SetUp() override {
-        resetToDefaults(settings());
-        setupMode = 0;
-        rescanRequested = 0;
-        pendingRun = 0;
-        startedByDriver = 0;
-        requestProgram[0] = '\0';
-        requestArgs[0] = '\0';
-        std::snprintf(programDir, sizeof programDir, "%s", "C:\\ZORBIN");
+        resetFrontEnd();
+        runState().programDir = "C:\\ZORBIN";
         screen = std::make_unique<tui::HeadlessScreen>(80, 25);
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) -> uint16_t {
             boxes.push_back({text, options});
             return tui::cmOK;
-        });
-        setRequestFileWriter([this](const char* directory, const char* program, const char* args) {
-            requestsWritten.push_back(std::string(directory) + "|" + program + "|" + args);
-            return 0;
         });
         for (const char* program : {"DOOM/DOOM.EXE", "DOOM/SERSETUP.EXE", "DOOM/IPXSETUP.EXE", "DOOM2/DOOM2.EXE",
                                     "DMAPEDIT/DMAPEDIT.EXE", "ZORBIN/MOLTRAKE.EXE"})
@@ -63,12 +53,8 @@ struct AppRunFixture : ::testing::Test {
         if (screen) screen->stop();
         screen.reset();
         tui::setMessageBoxHandler({});
-        setRequestFileWriter({});
         freeCatalogue();
-        resetToDefaults(settings());
-        pendingRun = 0;
-        startedByDriver = 0;
-        programDir[0] = '\0';
+        resetFrontEnd();
     }
 
     // Catalogues everything on C: with a real scan (PWAD.LST in C:\).
@@ -82,7 +68,7 @@ struct AppRunFixture : ::testing::Test {
         writeIni("[Zorbin]\r\nUseZEM = True\r\n" + iniRest);
         // Start-up reads UseZEM before the application loads the rest.
         settings().UseZEM = 1;
-        startedByDriver = 1;
+        runState().startedByDriver = 1;
     }
 
     void startApp() {
@@ -105,7 +91,14 @@ struct AppRunFixture : ::testing::Test {
         keys({tui::kbEsc});
         keys({tui::kbAltX});
         EXPECT_TRUE(screen->finished()) << screen->text();
-        return finishRun();
+        return finishRun(requestWriter());
+    }
+    // The exit step's request file writer: notes every request.
+    RequestFileWriter requestWriter() {
+        return [this](const char* directory, const char* program, const char* args) {
+            requestsWritten.push_back(std::string(directory) + "|" + program + "|" + args);
+            return 0;
+        };
     }
     // The keys the exit step left for the command interpreter, as text.
     static std::string typedText() {

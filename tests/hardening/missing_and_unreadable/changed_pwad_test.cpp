@@ -213,7 +213,7 @@ TEST_F(ChangedPwadTest, RunGameAfterThePwadChangedUnderTheCatalogue) {
             // The file as it is now: the marker E1M3 and the lumps the
             // file holds now, in a WAD both readers take.
             EXPECT_TRUE(boxes.empty()) << boxes[0].text;
-            EXPECT_EQ(pendingRun, runGame);
+            EXPECT_EQ(runState().pendingRun, runGame);
             EXPECT_TRUE(screen->finished());
             wadmaker::WadContents combined;
             std::string error;
@@ -226,13 +226,13 @@ TEST_F(ChangedPwadTest, RunGameAfterThePwadChangedUnderTheCatalogue) {
                 EXPECT_EQ(deutex, 0) << listing;
             }
             EXPECT_NE(file("ZORBIN.RSP").find("-file C:\\ZORBIN\\ZORBIN.WAD\r\n"), std::string::npos);
-            EXPECT_EQ(finishRun(), exitNormal);
+            EXPECT_EQ(finishRun(requestWriter()), exitNormal);
             EXPECT_EQ(typedText(), "ZORB-IN.BAT\r\n");
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, change.message);
             EXPECT_EQ(boxes[0].options, tui::mfWarning | tui::mfOKButton);
-            EXPECT_EQ(pendingRun, runNothing);
+            EXPECT_EQ(runState().pendingRun, runNothing);
             EXPECT_FALSE(screen->finished());
             // Nothing that would start the game on a partial ZORBIN.WAD.
             EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
@@ -248,7 +248,7 @@ TEST_F(ChangedPwadTest, RunGameAfterThePwadChangedUnderTheCatalogue) {
         screen->stop();
         screen.reset();
         screen = std::make_unique<tui::HeadlessScreen>(80, 25);
-        pendingRun = runNothing;
+        runState().pendingRun = runNothing;
         for (const char* name : {"ZORB-IN.BAT", "ZORBIN.RSP", "ZORBIN.WAD"}) fs::remove(drive.host(name));
         fs::remove_all(wadHost());
         fs::remove(drive.host("WADS/TWO.OLD"));
@@ -272,7 +272,7 @@ TEST_F(ChangedPwadTest, AnEarlierRunsBatchDoesNotStartTheGameOnAPartialWad) {
     keys({tui::kbAltG});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, copyError);
-    EXPECT_EQ(pendingRun, runNothing);
+    EXPECT_EQ(runState().pendingRun, runNothing);
     EXPECT_EQ(leave(), exitNormal);
     EXPECT_EQ(typedText(), "");
     EXPECT_FALSE(drive.exists("ZORB-IN.BAT"));
@@ -314,7 +314,7 @@ TEST_F(ChangedPwadTest, UnderTheDriverAFailedBuildLeavesNoRequest) {
     keys({tui::kbAltG});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, cannotOpen);
-    EXPECT_STREQ(requestProgram, "");
+    EXPECT_EQ(runState().requestProgram, "");
     EXPECT_EQ(leave(), exitNormal);
     EXPECT_TRUE(requestsWritten.empty());
     EXPECT_EQ(typedText(), "");

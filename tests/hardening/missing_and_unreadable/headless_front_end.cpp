@@ -23,9 +23,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/application.h"
+#include "core/settings.h"
 #include "fileio/ini_io.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard.h"
@@ -62,9 +62,9 @@ std::string escaped(const std::string& text) {
 
 int main(int argc, char** argv) {
     int next = 1;
-    startedByDriver = 0;
+    runState().startedByDriver = 0;
     if (next < argc && std::strcmp(argv[next], "--driver") == 0) {
-        startedByDriver = 1;
+        runState().startedByDriver = 1;
         ++next;
     }
     if (next >= argc) {
@@ -75,17 +75,13 @@ int main(int argc, char** argv) {
         std::fputs("headless_front_end: DOSMACHINE names no machine\n", stderr);
         return 2;
     }
-    std::snprintf(programDir, sizeof programDir, "%s", argv[next++]);
-    setupMode = fileExists("ZORBIN.INI") ? 0 : 1;
-    if (setupMode == 0) {
+    runState().programDir = argv[next++];
+    runState().setupMode = fileExists("ZORBIN.INI") ? 0 : 1;
+    if (runState().setupMode == 0) {
         // UseZEM is read at start-up, before the application exists.
         IniIO ini("ZORBIN.INI");
         settings().UseZEM = static_cast<int16_t>(ini.readBool("Zorbin", "UseZEM", 0));
     }
-    setRequestFileWriter([](const char* directory, const char* program, const char* args) {
-        std::printf("request %s|%s|%s\n", directory, program, args);
-        return 0;
-    });
 
     tui::HeadlessScreen screen(80, 25);
     tui::setMessageBoxHandler([](const std::string& text, uint16_t options) -> uint16_t {
@@ -117,7 +113,10 @@ int main(int argc, char** argv) {
         screen.stop();
     }
     tui::setMessageBoxHandler({});
-    const int code = finishRun();
+    const int code = finishRun([](const char* directory, const char* program, const char* args) {
+        std::printf("request %s|%s|%s\n", directory, program, args);
+        return 0;
+    });
     std::string typed;
     for (uint16_t key : keyboard::buffer().peekAll()) typed += escaped(std::string(1, static_cast<char>(key & 0xFF)));
     std::printf("exit %d\ntyped %s\n", code, typed.c_str());

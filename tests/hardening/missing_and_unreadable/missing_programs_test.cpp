@@ -98,22 +98,22 @@ TEST_F(MissingProgramsTest, EachMissingProgramIsNamedAndNothingIsLeftToRun) {
 
         if (c.message.empty()) {
             EXPECT_TRUE(boxes.empty()) << boxes[0].text;
-            EXPECT_EQ(pendingRun, runGame);
-            EXPECT_EQ(finishRun(), exitRunRequest);
+            EXPECT_EQ(runState().pendingRun, runGame);
+            EXPECT_EQ(finishRun(requestWriter()), exitRunRequest);
             ASSERT_EQ(requestsWritten.size(), 1u);
             EXPECT_EQ(requestsWritten[0], "C:\\ZORBIN|C:\\DOOM\\DOOM.EXE|@C:\\ZORBIN\\ZORBIN.RSP");
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, c.message);
             EXPECT_EQ(boxes[0].options, c.kind | tui::mfOKButton);
-            EXPECT_EQ(pendingRun, runNothing);
+            EXPECT_EQ(runState().pendingRun, runNothing);
             EXPECT_FALSE(screen->finished());
             if (c.dialogAfter != nullptr) {
                 EXPECT_TRUE(shows(c.dialogAfter)) << screen->text();
             }
             EXPECT_FALSE(drive.exists("ZORBIN.RSP"));
             EXPECT_EQ(drive.exists("ZORB-IN.BAT"), c.batchStays);
-            EXPECT_STREQ(requestProgram, "");
+            EXPECT_EQ(runState().requestProgram, "");
             // Leaving: the batch of the abandoned run goes, nothing is typed,
             // no request is written.
             EXPECT_EQ(leave(), exitNormal);
@@ -140,12 +140,12 @@ TEST_F(MissingProgramsTest, ShellWithoutCommandComUnderTheDriver) {
     startApp();
     keys({tui::kbAltS});
     EXPECT_TRUE(boxes.empty()) << boxes[0].text;
-    EXPECT_EQ(pendingRun, runDosShell);
-    EXPECT_STREQ(requestProgram, "COMMAND.COM");
-    EXPECT_STREQ(requestArgs, "");
+    EXPECT_EQ(runState().pendingRun, runDosShell);
+    EXPECT_EQ(runState().requestProgram, "COMMAND.COM");
+    EXPECT_EQ(runState().requestArgs, "");
 
-    const std::string program = requestProgram;
-    const std::string args = requestArgs;
+    const std::string program = runState().requestProgram;
+    const std::string args = runState().requestArgs;
     // The driver's machine of its own, with the machine's keyboard buffer.
     screen->stop();
     screen.reset();

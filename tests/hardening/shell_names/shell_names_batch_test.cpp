@@ -66,8 +66,8 @@ struct ShellNamesBatchTest : uitest::UiFixture {
         pwadDos = shellnames::dosPathOf(pwadHost);
         ASSERT_FALSE(frontEndDos.empty() || gameDos.empty() || editorDos.empty() || pwadDos.empty());
 
-        std::strcpy(programDir, frontEndDos.c_str());
-        startedByDriver = 0;
+        resetRunState();
+        runState().programDir = frontEndDos.c_str();
         settings().UseZEM = 0;
         std::strcpy(settings().programs.game[0].Dir, gameDos.c_str());
         std::strcpy(settings().programs.game[0].Exe, "DOOM.EXE");
@@ -89,8 +89,7 @@ struct ShellNamesBatchTest : uitest::UiFixture {
         } else {
             unsetenv("CANARY");
         }
-        programDir[0] = '\0';
-        startedByDriver = 0;
+        resetRunState();
         UiFixture::TearDown();
     }
 
@@ -181,7 +180,7 @@ TEST_F(ShellNamesBatchTest, InterpreterTakesBatchLinesLiterally) {
 
 TEST_F(ShellNamesBatchTest, RequestFileCarriesTheNamesAndTheDriverPassesThemWhole) {
     settings().UseZEM = 1;
-    startedByDriver = 1;
+    runState().startedByDriver = 1;
     const struct {
         const char* run;
         std::string directory, fileName, arguments;
@@ -193,10 +192,11 @@ TEST_F(ShellNamesBatchTest, RequestFileCarriesTheNamesAndTheDriverPassesThemWhol
          {pwadHost, ">C:\\OUT.TXT", "<C:\\IN.TXT", "|", "del", "*.*", "&", "echo", "%PATH%", "%1"}},
     };
     for (const auto& c : cases) {
-        requestProgram[0] = requestArgs[0] = '\0';
+        runState().requestProgram.clear();
+        runState().requestArgs.clear();
         ASSERT_EQ(std::string(c.run) == "game" ? writeLaunchBatch("DOOM.EXE") : writeEditorBatch(), 1) << c.run;
         EXPECT_FALSE(drive.exists("ZORB-IN.BAT")) << c.run;
-        ASSERT_EQ(writeProcessRequest(programDir, requestProgram, requestArgs), requestWritten) << c.run;
+        ASSERT_EQ(writeProcessRequest(runState().programDir.c_str(), runState().requestProgram.c_str(), runState().requestArgs.c_str()), requestWritten) << c.run;
         EXPECT_EQ(dos::testing::TempMachine::readFile(frontEndHost + "/ZEM.RSP"),
                   c.directory + "\r\n" + c.fileName + "\r\n" + c.arguments + "\r\n")
             << c.run;

@@ -1,6 +1,6 @@
 // The settings of the main program: every value kept in ZORBIN.INI, held
-// in memory as one process-wide record that every part of the program reads
-// and changes in place.
+// in memory as one record of the front end's model (core/front_end_model.h)
+// that every part of the program reads and changes in place.
 //
 // Kinds of value: integers are signed 16-bit numbers (decimal in the file);
 // booleans are 16-bit words 0 or 1 ("True"/"False" in the file); texts are
@@ -173,7 +173,7 @@ std::span<const SettingInfo> settingTable();
 // The setting of section and key (compared exactly), or nullptr.
 const SettingInfo* findSetting(const char* section, const char* key);
 
-// The process-wide settings. They start as defaults.
+// The settings of the process-wide model. They start as defaults.
 Settings& settings();
 
 // Fills `s` with every default (UseZEM 0, an empty editor parameter text).

@@ -1,5 +1,5 @@
 // The map name tables.
-#include "app/ui/map_names.h"
+#include "core/map_names.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 //   [DoomEditor]    the map editor
 // Each line is "Key = value" with CR LF; integers in decimal, booleans as
 // "True"/"False". Load and save walk the same table in their own orders.
-#include "app/settings.h"
+#include "core/settings.h"
 
+#include "core/front_end_model.h"
 #include "fileio/ini_io.h"
 
 #include <array>
@@ -344,12 +345,6 @@ bool saveOne(IniIO& ini, const SettingInfo& info, Settings& s) {
     return false;
 }
 
-Settings makeDefaults() {
-    Settings s{};
-    resetToDefaults(s);
-    return s;
-}
-
 }  // namespace
 
 std::span<const SettingInfo> settingTable() { return table; }
@@ -363,10 +358,7 @@ const SettingInfo* findSetting(const char* section, const char* key) {
     return nullptr;
 }
 
-Settings& settings() {
-    static Settings processSettings = makeDefaults();
-    return processSettings;
-}
+Settings& settings() { return frontEnd().settings; }
 
 void resetToDefaults(Settings& s) {
     s = Settings{};

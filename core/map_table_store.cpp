@@ -1,11 +1,12 @@
 // The replacement table's storage in ZORBIN.INI.
-#include "app/ui/map_replacements.h"
+#include "core/map_table_store.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalogue/pwad_catalogue.h"
 #include "fileio/ini_io.h"
 
 namespace {
@@ -33,17 +34,6 @@ bool readRow(const char* p, char** end, int16_t& row) {
 
 }  // namespace
 
-void clearTable(ReplacementTable& table) {
-    for (MapReplacement& entry : table) entry = MapReplacement{};
-}
-
-int16_t countReplaced(const ReplacementTable& table, int mapCount) {
-    int16_t n = 0;
-    for (int i = 0; i < mapCount && i < replacementCount; ++i)
-        if (table[static_cast<size_t>(i)].replaced()) ++n;
-    return n;
-}
-
 int16_t readWarpTo(IniIO& ini) { return ini.readInt(gameSection, warpKey, 0); }
 
 std::vector<StoredReplacement> readStoredReplacements(IniIO& ini) {
@@ -67,11 +57,17 @@ std::vector<StoredReplacement> readStoredReplacements(IniIO& ini) {
     return stored;
 }
 
-bool writeReplacements(IniIO& ini, const ReplacementTable& table, int16_t warpIndex) {
-    bool ok = ini.writeInt(gameSection, warpKey, warpIndex) == 1;
+StoredTable storedRowsOf(const MapTable& table) {
+    StoredTable rows{};
+    for (int slot = 0; slot < replacementCount; ++slot) rows[static_cast<size_t>(slot)] = table.rowsAt(slot);
+    return rows;
+}
+
+bool writeStoredTable(IniIO& ini, const StoredTable& rows, int16_t warpTo) {
+    bool ok = ini.writeInt(gameSection, warpKey, warpTo) == 1;
     ok = ini.writeString(replacementSection, nullptr, nullptr) == 1 && ok;
     for (int entry = 0; entry < replacementCount; ++entry) {
-        const MapReplacement& r = table[static_cast<size_t>(entry)];
+        const StoredRows& r = rows[static_cast<size_t>(entry)];
         if (!r.replaced()) continue;
         char key[8];
         entryKey(key, entry);
@@ -80,4 +76,25 @@ bool writeReplacements(IniIO& ini, const ReplacementTable& table, int16_t warpIn
         ok = ini.writeString(replacementSection, key, value) == 1 && ok;
     }
     return ok;
+}
+
+bool writeMapTable(IniIO& ini, const MapTable& table) {
+    return writeStoredTable(ini, storedRowsOf(table), table.warpTo);
+}
+
+MapTableLoad loadMapTable(IniIO& ini, MapTable& table, int mapCount) {
+    MapTableLoad result;
+    table.warpTo = readWarpTo(ini);
+    table.clear();
+    if (pwadCount <= 0) return result;
+    for (const StoredReplacement& stored : readStoredReplacements(ini)) {
+        // Slots of another game's longer list do not exist here: dropped.
+        if (stored.entry >= mapCount) continue;
+        if (!table.replaceRows(stored.entry, {stored.pwadRow, stored.mapRow})) {
+            result.invalid = true;
+            continue;
+        }
+        result.lastSlot = stored.entry;
+    }
+    return result;
 }

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/tests/scratch_drive.h"
+#include "core/tests/scratch_drive.h"
 #include "fileio/ini_io.h"
 
 namespace {
