@@ -9,6 +9,8 @@
 #pragma once
 
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace dos {
@@ -36,5 +38,25 @@ bool fitsMachineConfig(const std::string& value);
 
 // The configuration of the current machine (see dos.h: useMachine).
 const MachineConfig& machineConfig();
+
+}  // namespace dos
+
+namespace dos {
+
+// MACHINE.CFG text with the keys of `changes` set (name, value), every other
+// line kept byte for byte, comments included: the last line of a key gets
+// the new value (a comment after it stays), a key without a line is added
+// at the end. Names are compared without letter case. Drive and path lines
+// are not keys here. False with `error` when a value cannot be written
+// (fitsMachineConfig) or a name is empty or holds "=" or "#".
+bool setMachineConfigKeys(const std::string& text, const std::vector<std::pair<std::string, std::string>>& changes,
+                          std::string& updated, std::string& error);
+
+// The same on the current machine's MACHINE.CFG, written whole through a
+// temporary file (a crash leaves the old file or the new one, never half of
+// it); then the machine's configuration holds the new values, so the next
+// look-up (and the next program started) sees them. 0, or a DOS error
+// number with `error` saying what went wrong.
+int writeMachineConfigKeys(const std::vector<std::pair<std::string, std::string>>& changes, std::string& error);
 
 }  // namespace dos
