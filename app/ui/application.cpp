@@ -19,6 +19,7 @@
 #include "fileio/ini_io.h"
 #include "launch/combined_wad.h"
 #include "launch/launch_batch.h"
+#include "launch/port_notices.h"
 #include "launch/response_file.h"
 #include "launch/ui/editor_run.h"
 #include "launch/ui/game_options_dialog.h"
@@ -63,6 +64,8 @@ TVovoDedevApp::TVovoDedevApp()
     deskTop->insert(mainWindow);
 
     if (runState().setupMode != 0) runSetupSteps();
+    // Back from a run that failed: what the launcher kept is shown first.
+    showLastRunFailure();
 }
 
 TVovoDedevApp::~TVovoDedevApp() = default;

@@ -5,6 +5,7 @@
 #include "app/ui/widgets.h"
 #include "core/settings.h"
 #include "launch/chat_macros.h"
+#include "launch/port_notices.h"
 #include "launch/ui/dialog_run.h"
 #include "platform/tui/tui.h"
 
@@ -110,7 +111,8 @@ uint16_t runMoreGameOptionsDialog(TGroup* owner) {
     copyText(s.Turbo, r.Turbo);
     s.DevParam = r.DevParam & 1;
     for (int i = 0; i < macroCount; ++i) copyText(s.Macro[i], r.Macro[i]);
-    writeChatMacros();  // reports its own failures; the settings stay as accepted
+    // writeChatMacros reports its own failures; the settings stay as accepted.
+    if (writeChatMacros() == 1) showChatMacroNote();
     return result;
 }
 
