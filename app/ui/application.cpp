@@ -6,6 +6,7 @@
 #include "app/ui/clock_view.h"
 #include "app/ui/commands.h"
 #include "app/ui/config_dialog.h"
+#include "app/ui/engine_config_dialog.h"
 #include "app/ui/drive_list_dialog.h"
 #include "app/ui/editor_config_dialog.h"
 #include "app/ui/heap_view.h"
@@ -94,6 +95,7 @@ TMenuBar* TVovoDedevApp::initMenuBar(TRect r) {
             *new TMenuItem("~M~odem Play...", cmModemSettings, kbNoKey, hcModemSettings) +
             *new TMenuItem("~N~etwork Play...", cmNetworkSettings, kbNoKey, hcNetworkSettings) + newLine() +
             *new TMenuItem("~Z~orbin Settings...", cmZorbinSettings, kbNoKey, hcZorbinSettings) +
+            *new TMenuItem("~E~ngine...", cmEngineSettings, kbNoKey, hcEngineSettings) +
         *new TSubMenu("~H~elp", kbAltH) +
             *new TMenuItem("~A~bout Zorbin", cmAbout, kbNoKey, hcAbout) + newLine() +
             *new TMenuItem("~C~heat Codes", cmCheatCodes, kbNoKey, hcCheatCodes) +
@@ -133,6 +135,7 @@ bool TVovoDedevApp::dispatchCommand(uint16_t command) {
     case cmExitZorbin: exitZorbin(); return true;
     case cmEditorSettings: runEditorConfigDialog(deskTop, mainWindow); return true;
     case cmZorbinSettings: runZorbinConfigDialog(deskTop, mainWindow); return true;
+    case cmEngineSettings: runEngineConfigDialog(deskTop); return true;
     case cmMoreGameOptions: runMoreGameOptionsDialog(deskTop); return true;
     case cmRunGame: startGameRun(); return true;
     case cmRunDemo:

@@ -27,6 +27,7 @@ enum ZorbinCommand : uint16_t {
     cmNetworkSettings = 501,
     cmModemSettings = 502,
     cmZorbinSettings = 504,
+    cmEngineSettings = 505,
 };
 
 // Help contexts of the menu items; the status line shows their hints.
@@ -47,6 +48,7 @@ enum MenuHelpContext : uint16_t {
     hcModemSettings = 2070,
     hcNetworkSettings = 2071,
     hcZorbinSettings = 2072,
+    hcEngineSettings = 2073,
     hcAbout = 2090,
     hcCheatCodes = 2091,
     hcKeysHelp = 2092,

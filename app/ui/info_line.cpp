@@ -53,6 +53,7 @@ const HintRange hints[] = {
     {2070, 2070, "Configure modem settings for a modem game"},
     {2071, 2071, "Configure network settings for a network game"},
     {2072, 2072, "Configure ZORBIN settings"},
+    {2073, 2073, "Choose the source port and the IWADs of the games"},
     {2090, 2090, "View Copyright notice and other info"},
     {2091, 2091, "View the cheat codes for the current game"},
     {2092, 2092, "View the keys that matter"},
@@ -102,6 +103,10 @@ const HintRange hints[] = {
     {2166, 2166, "Save changes to this PDF and exit this dialog"},
     {2167, 2167, "Ignore changes to this PDF and exit this dialog"},
     {2168, 2168, "A demo (.LMP file) is supplied with this pwad"},
+    {2170, 2170, "The source port (AutoSearch lists the known ports found)"},
+    {2171, 2171, "The DOOM IWAD (AutoSearch lists the IWADs found)"},
+    {2172, 2172, "The DOOM II IWAD (AutoSearch lists the IWADs found)"},
+    {2173, 2173, "Options given to the port each time it is started"},
 };
 
 }  // namespace
