@@ -22,6 +22,11 @@ int runDriver(const char* label, Mapper map, int argc, char** argv) {
         !map(input.arguments, net, mapping, error) || !gameOfDriver(input.arguments, input.folder, game, error)) {
         return refuse(label, error);
     }
+    // Told before the game is described: the port may have no network play.
+    EngineSettings settings;
+    if (readEngineSettings(config, game, settings, error) && !settings.profile->clientServer) {
+        return refuse(label, noNetworkGame(*settings.profile));
+    }
     for (const std::string& note : mapping.notes) say(label, note);
     say(label, std::string(gameLabel(game)) + " network game, " + mapping.summary);
     // A network game is never a timed demo: the drivers always start the game.

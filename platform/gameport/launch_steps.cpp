@@ -186,6 +186,12 @@ int refuse(const char* label, const std::string& text) {
     return 1;
 }
 
+std::string noNetworkGame(const PortProfile& profile) {
+    return std::string(profile.name) +
+           " has no network game that can be started here; MACHINE.CFG can name chocolate-doom or crispy-doom as the "
+           "engine for network games";
+}
+
 std::string missingDisplay(const std::vector<std::string>& environment) {
     auto isSet = [&](const std::string& name) {
         for (const std::string& pair : environment) {
@@ -222,9 +228,7 @@ int startEngine(const char* label, Game game, const GameFolder& folder, const st
     if (!readEngineSettings(dos::machineConfig(), game, settings, error)) return refuse(label, error);
     const PortProfile& profile = *settings.profile;
     if (play == EnginePlay::network && !profile.clientServer) {
-        return refuse(label, std::string(profile.name) +
-                                 " has no network game that can be started here; MACHINE.CFG can name chocolate-doom "
-                                 "or crispy-doom as the engine for network games");
+        return refuse(label, noNetworkGame(profile));
     }
     if (!executable(settings.engine)) return refuse(label, "cannot start the engine " + settings.engine + ": it is not an executable file");
     if (!checkIwad(settings.iwad, game, error)) return refuse(label, error);

@@ -43,6 +43,9 @@ enum class EnginePlay {
 int startEngine(const char* label, Game game, const GameFolder& folder, const std::vector<std::string>& arguments,
                 EnginePlay play);
 
+// The refusal of a network game on a port that has none to offer.
+std::string noNetworkGame(const PortProfile& profile);
+
 // The one-line refusal when the engine would have nothing to show the game
 // on: neither DISPLAY nor WAYLAND_DISPLAY set in `environment` (NAME=VALUE
 // pairs) and no SDL_VIDEODRIVER chosen there either. Empty when a display

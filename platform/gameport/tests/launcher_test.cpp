@@ -279,7 +279,8 @@ TEST_F(LauncherTest, RefusalsAreKeptForTheFrontEnd) {
         writeResponse("-warp 1\r\n-skill 3\r\n");
         ASSERT_TRUE(machine.writeFile(report, "an earlier run's report\n"));
         EXPECT_EQ(run(c.program, {"@C:\\ZORBIN\\ZORBIN.RSP"}, c.environment), 1) << c.what;
-        EXPECT_NE(output.find(c.message + "\n"), std::string::npos) << c.what << "\n" << output;
+        // The refusal is the launcher's only line.
+        EXPECT_EQ(output, c.message + "\n") << c.what;
         EXPECT_EQ(machine.readFile(report), c.message + "\n") << c.what;
         EXPECT_FALSE(engineStarted()) << c.what;
     }
