@@ -1,21 +1,33 @@
 // Catalogue benchmark: how much a rescan through the DOS view costs over
-// the least work any scanner must do, and how long a full PWAD.LST takes to
-// load. Prints its figures; never fails a build.
+// the least work any scanner must do, as a player meets it, and how long a
+// full PWAD.LST takes to load. Prints each figure with its target; never
+// fails a build.
 //
-//   catalogue_bench [--dirs N] [--files N] [--wads N] [--rounds N] [--keep]
+//   catalogue_bench [--dirs N] [--files N] [--wads N] [--rounds N] [--scale]
+//                   [--names N] [--keep]
 //
 // It generates a collection (by default 20,000 files in 2,000 directories,
 // 5,000 of them WADs with 1 to 32 maps, some with more than 10,000 lumps,
-// a tenth of the names not valid 8.3 names), then times in the same run:
-//   (a) the rescan: TPwadSearch over the machine's drive, writing PWAD.LST
-//   (b) the baseline: a plain POSIX walk of the same tree that opens every
-//       WAD and reads its header and directory
-// and prints (a)/(b): for the very first scan of the machine (listing cache
-// cold, 8.3 aliases given for the first time), for the best of the later
-// rounds (cache warm), and for a scan in a new process (cache cold, aliases
-// kept: what a user's Rescan Drives meets).
-// Target: at most 1.5. Then it loads a PWAD.LST of 1000 PWADs with 32 maps
-// each (target: under 20 ms) and prints the peak memory of the process.
+// a tenth of the names not valid 8.3 names) and, round by round, times the
+// baseline (a plain POSIX walk of the same tree that opens every WAD and
+// reads its header and directory) and each rescan (TPwadSearch over the
+// machine's drive, writing PWAD.LST) in a process of its own, as a player
+// meets it:
+//   first scan   a new machine: no listing held, every 8.3 alias given and
+//                recorded for the first time          target: at most 2.0x
+//   new process  a machine whose aliases exist, nothing listed yet in the
+//                process (a front end's start-up rescan)  target: 1.2x
+//   F5           the second rescan of a running process, a moment after
+//                its first                                 target: 1.2x
+// and prints the median ratio of each to the baseline of its round. Then:
+//   --scale      the same for 100,000 WADs in 40,000 directories (400,000
+//                files), the time per WAD against the smaller tree's
+//                (target: within 25%) and the scanning processes' peak
+//                memory (target: under 64 MB)
+//   names        one directory of N (default 30,000) long names alike in
+//                their first characters against N plain 8.3 names, listed
+//                on a new machine and in a new process (target: at most 2x)
+//   the load of a PWAD.LST of 1000 PWADs with 32 maps each (under 20 ms).
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -32,6 +44,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,7 +62,9 @@ struct Options {
     int dirs = 2000;
     int files = 20000;
     int wads = 5000;
-    int rounds = 3;
+    int rounds = 5;
+    int names = 30000;
+    bool scale = false;
     bool keep = false;
 };
 
@@ -57,11 +72,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // A name for file `index`: mostly 8.3, a tenth long or mixed-case host names.
 std::string fileName(std::mt19937& random, int index, const char* extension) {
@@ -223,8 +233,9 @@ int hostWalkWithStats(const std::string& dir) {
 
 // Where a warm rescan's time goes: the walk through the DOS view, opening
 // each WAD by its DOS path, and the same opens with the reads of a WAD's
-// header and directory.
-void breakdown(double rescan, const std::string& tree) {
+// header and directory. The parts overlap (a rescan's walk opens as it
+// goes), so they are not summed.
+void breakdown(const std::string& tree) {
     auto hostStart = std::chrono::steady_clock::now();
     int hostEntries = hostWalkWithStats(tree);
     double hostWalking = secondsSince(hostStart);
@@ -259,13 +270,11 @@ void breakdown(double rescan, const std::string& tree) {
         if (wad.openWad(path.c_str(), BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) wad.close();
     }
     double reading = secondsSince(start);
-    std::printf("warm rescan, where the time goes: walk %.1f ms (%zu WADs; a host walk with a stat "
-                "per entry, %d entries, %.1f ms), DOS opens %.1f ms "
-                "(host opens of the same files %.1f ms), openWad (open + header + directory) %.1f ms, "
-                "the rest (maps, list) %.1f ms\n",
+    std::printf("warm, where the time goes: walk %.1f ms (%zu WADs; a host walk with a stat per entry, "
+                "%d entries, %.1f ms), DOS opens by path %.1f ms (host opens of the same files %.1f ms), "
+                "openWad by path (open + header + directory) %.1f ms\n",
                 walking * 1e3, walk.paths.size(), hostEntries, hostWalking * 1e3, opening * 1e3,
-                hostOpening * 1e3, reading * 1e3,
-                (rescan - walking - reading) * 1e3);
+                hostOpening * 1e3, reading * 1e3);
 }
 
 double timeRescan(int16_t game, int16_t& found) {
@@ -273,6 +282,200 @@ double timeRescan(int16_t game, int16_t& found) {
     TPwadSearch search(game, nullptr);
     found = search.search("C", "*.WAD");
     return secondsSince(start);
+}
+
+struct ChildResult {
+    double seconds = -1;
+    long found = 0;
+    long peakKilobytes = 0;
+};
+
+// The work a new process of this program does for the parent (see
+// childMain), and what it reports: seconds and a count.
+enum class ChildWork { scan, scanTwice, list };
+
+// Runs one piece of work in a new process of this very program (started
+// afresh, so nothing of this process carries over, as for a player's new
+// front end) and gives back the seconds it reports, its count and its peak
+// memory.
+ChildResult inChild(ChildWork work, const std::string& machineDir, const std::string& workDir) {
+    ChildResult result;
+    int fds[2];
+    if (pipe(fds) != 0) return result;
+    std::fflush(stdout);
+    const char* kind = work == ChildWork::scan ? "scan" : work == ChildWork::scanTwice ? "scan-twice" : "list";
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (dup2(fds[1], STDOUT_FILENO) < 0) _exit(1);
+        execl("/proc/self/exe", "catalogue_bench", "--child", kind, machineDir.c_str(), workDir.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char text[128] = {};
+    size_t got = 0;
+    while (child > 0 && got < sizeof text - 1) {
+        ssize_t n = read(fds[0], text + got, sizeof text - 1 - got);
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fds[0]);
+    std::sscanf(text, "%lf %ld", &result.seconds, &result.found);
+    if (child > 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        result.peakKilobytes = usage.ru_maxrss;
+    }
+    return result;
+}
+
+// The child's side of inChild: "--child KIND MACHINE WORK".
+int childMain(const std::string& kind, const std::string& machineDir, const std::string& workDir) {
+    if (chdir(workDir.c_str()) != 0 || dos::useMachine(machineDir) != 0) return 1;
+    double seconds = 0;
+    long found = 0;
+    if (kind == "list") {
+        auto start = std::chrono::steady_clock::now();
+        dos::FindData data;
+        for (int rc = dos::findFirst("C:\\*.*", 0, data); rc == 0; rc = dos::findNext(data)) ++found;
+        seconds = secondsSince(start);
+    } else {
+        int16_t listed = 0;
+        if (kind == "scan-twice") {
+            // A front end that scanned at start-up; the player presses F5 later.
+            timeRescan(gameDoom, listed);
+            usleep(200000);
+        }
+        seconds = timeRescan(gameDoom, listed);
+        found = listed;
+    }
+    std::printf("%.9f %ld\n", seconds, found);
+    return 0;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A machine directory of its own whose drive C: is `tree`, D: `work`.
+std::string makeMachine(const std::string& dir, const std::string& tree, const std::string& work) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir + "/MACHINE.CFG") << "drive C = " << tree << "\ndrive D = " << work << "\n";
+    return dir;
+}
+
+// The rescans of one tree as a player meets them, against the baseline of
+// the same round; medians over the rounds.
+struct RescanFigures {
+    double baselineMs = 0, firstMs = 0, freshMs = 0, f5Ms = 0;
+    double firstRatio = 0, freshRatio = 0, f5Ratio = 0;
+    long found = 0;
+    long peakKilobytes = 0;
+};
+
+RescanFigures measureRescans(const std::string& base, const std::string& tree, const std::string& work,
+                             int rounds) {
+    const std::string machine = makeMachine(base + "/machine", tree, work);
+    auto scan = [&](const std::string& machineDir, bool twice) {
+        return inChild(twice ? ChildWork::scanTwice : ChildWork::scan, machineDir, work);
+    };
+    RescanFigures figures;
+    scan(machine, false);  // the machine's aliases given once, as by an earlier run
+    std::vector<double> baselines, firsts, freshes, f5s, firstRatios, freshRatios, f5Ratios;
+    for (int round = 0; round < rounds; ++round) {
+        BaselineCount count;
+        double baseline = timeBaseline(tree, count);
+        ChildResult first = scan(makeMachine(base + "/new-machine", tree, work), false);
+        ChildResult fresh = scan(machine, false);
+        ChildResult f5 = scan(machine, true);
+        baselines.push_back(baseline);
+        firsts.push_back(first.seconds);
+        freshes.push_back(fresh.seconds);
+        f5s.push_back(f5.seconds);
+        firstRatios.push_back(first.seconds / baseline);
+        freshRatios.push_back(fresh.seconds / baseline);
+        f5Ratios.push_back(f5.seconds / baseline);
+        figures.found = fresh.found;
+        figures.peakKilobytes = std::max({figures.peakKilobytes, first.peakKilobytes, fresh.peakKilobytes,
+                                          f5.peakKilobytes});
+    }
+    figures.baselineMs = median(baselines) * 1e3;
+    figures.firstMs = median(firsts) * 1e3;
+    figures.freshMs = median(freshes) * 1e3;
+    figures.f5Ms = median(f5s) * 1e3;
+    figures.firstRatio = median(firstRatios);
+    figures.freshRatio = median(freshRatios);
+    figures.f5Ratio = median(f5Ratios);
+    return figures;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void printRescans(const RescanFigures& f, int rounds) {
+    std::printf("rescan as a player meets it (median of %d rounds, ratios to the baseline of the same round):\n",
+                rounds);
+    std::printf("  baseline (POSIX walk, open, header, directory)  %7.1f ms\n", f.baselineMs);
+    std::printf("  first scan of a new machine   %7.1f ms  ratio %.2f (target at most 2.0): %s\n", f.firstMs,
+                f.firstRatio, verdict(f.firstRatio <= 2.0));
+    std::printf("  new process, aliases kept     %7.1f ms  ratio %.2f (target at most 1.2): %s\n", f.freshMs,
+                f.freshRatio, verdict(f.freshRatio <= 1.2));
+    std::printf("  F5 in a running process       %7.1f ms  ratio %.2f (target at most 1.2): %s\n", f.f5Ms,
+                f.f5Ratio, verdict(f.f5Ratio <= 1.2));
+    std::printf("  %ld PWADs with DOOM maps listed; peak memory of a scanning process %ld KB\n", f.found,
+                f.peakKilobytes);
+}
+
+// One directory of `count` files: long names alike in their first
+// characters (aliases into five digits), or plain 8.3 names.
+void makeNameDirectory(const std::string& dir, int count, bool longNames) {
+    fs::create_directories(dir);
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        if (longNames) std::snprintf(name, sizeof name, "Collection Of Maps %05d.wad", i);
+        else std::snprintf(name, sizeof name, "F%07d.WAD", i);
+        int fd = ::open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+// Lists drive C: of `machineDir` in a new process; the seconds of the listing.
+ChildResult listInChild(const std::string& machineDir) { return inChild(ChildWork::list, machineDir, "/"); }
+
+void measureNames(const std::string& base, int count, int rounds) {
+    const std::string longDir = base + "/names-long", plainDir = base + "/names-plain";
+    makeNameDirectory(longDir, count, true);
+    makeNameDirectory(plainDir, count, false);
+    std::vector<double> firstRatios, freshRatios, longFirst, plainFirst, longFresh, plainFresh;
+    long listed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::string longMachine = makeMachine(base + "/names-long-machine", longDir, base);
+        std::string plainMachine = makeMachine(base + "/names-plain-machine", plainDir, base);
+        ChildResult a = listInChild(longMachine);   // aliases given and recorded
+        ChildResult b = listInChild(plainMachine);
+        ChildResult c = listInChild(longMachine);   // aliases read back
+        ChildResult d = listInChild(plainMachine);
+        listed = a.found;
+        longFirst.push_back(a.seconds);
+        plainFirst.push_back(b.seconds);
+        longFresh.push_back(c.seconds);
+        plainFresh.push_back(d.seconds);
+        firstRatios.push_back(a.seconds / b.seconds);
+        freshRatios.push_back(c.seconds / d.seconds);
+    }
+    std::printf("one directory of %d long names alike in their first characters (%ld listed) against %d plain "
+                "8.3 names (median of %d):\n", count, listed, count, rounds);
+    std::printf("  new machine (aliases given)   %7.1f ms against %7.1f ms  ratio %.2f (target at most 2.0): %s\n",
+                median(longFirst) * 1e3, median(plainFirst) * 1e3, median(firstRatios),
+                verdict(median(firstRatios) <= 2.0));
+    std::printf("  new process (aliases kept)    %7.1f ms against %7.1f ms  ratio %.2f (target at most 2.0): %s\n",
+                median(longFresh) * 1e3, median(plainFresh) * 1e3, median(freshRatios),
+                verdict(median(freshRatios) <= 2.0));
 }
 
 std::string fullList() {
@@ -299,6 +502,8 @@ bool parse(int argc, char** argv, Options& options) {
             return target > 0;
         };
         if (arg == "--keep") options.keep = true;
+        else if (arg == "--scale") options.scale = true;
+        else if (arg == "--names") { if (!number(options.names)) return false; }
         else if (arg == "--dirs") { if (!number(options.dirs)) return false; }
         else if (arg == "--files") { if (!number(options.files)) return false; }
         else if (arg == "--wads") { if (!number(options.wads)) return false; }
@@ -312,9 +517,11 @@ bool parse(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--child") == 0) return childMain(argv[2], argv[3], argv[4]);
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: catalogue_bench [--dirs N] [--files N] [--wads N] [--rounds N] [--keep]\n");
+        std::fprintf(stderr, "usage: catalogue_bench [--dirs N] [--files N] [--wads N] [--rounds N] [--scale] "
+                             "[--names N] [--keep]\n");
         return 2;
     }
     char pattern[] = "/tmp/zorbin-bench-XXXXXX";
@@ -327,56 +534,57 @@ int main(int argc, char** argv) {
     std::string work = base + "/d";
     fs::create_directories(tree);
     fs::create_directories(work);
-    std::ofstream(base + "/MACHINE.CFG") << "drive C = " << tree << "\ndrive D = " << work << "\n";
 
     auto generateStart = std::chrono::steady_clock::now();
     int wads = generate(tree, options);
     std::printf("collection: %d files (%d WADs) in %d directories, made in %.2f s\n", options.files, wads,
                 options.dirs, secondsSince(generateStart));
+    BaselineCount count;
+    timeBaseline(tree, count);
+    std::printf("baseline: %d directories, %d PWADs, %ld directory bytes\n", count.directories, count.wads,
+                count.directoryBytes);
 
     // The list is written in D:\, outside the tree being scanned.
-    if (chdir(work.c_str()) != 0 || dos::useMachine(base) != 0) {
+    RescanFigures small = measureRescans(base, tree, work, options.rounds);
+    printRescans(small, options.rounds);
+
+    if (options.scale) {
+        Options big = options;
+        big.dirs = 40000;
+        big.files = 400000;
+        big.wads = 100000;
+        std::string bigTree = base + "/big";
+        fs::create_directories(bigTree);
+        generateStart = std::chrono::steady_clock::now();
+        int bigWads = generate(bigTree, big);
+        std::printf("scale collection: %d files (%d WADs) in %d directories, made in %.2f s\n", big.files, bigWads,
+                    big.dirs, secondsSince(generateStart));
+        int bigRounds = std::max(1, options.rounds / 2);
+        RescanFigures large = measureRescans(base, bigTree, work, bigRounds);
+        printRescans(large, bigRounds);
+        double smallFresh = small.freshMs * 1e3 / wads, largeFresh = large.freshMs * 1e3 / bigWads;
+        double smallF5 = small.f5Ms * 1e3 / wads, largeF5 = large.f5Ms * 1e3 / bigWads;
+        std::printf("time per WAD, %d WADs against %d (target within 25%%):\n", bigWads, wads);
+        std::printf("  new process  %6.2f us against %6.2f us  ratio %.2f: %s\n", largeFresh, smallFresh,
+                    largeFresh / smallFresh, verdict(largeFresh / smallFresh <= 1.25));
+        std::printf("  F5           %6.2f us against %6.2f us  ratio %.2f: %s\n", largeF5, smallF5, largeF5 / smallF5,
+                    verdict(largeF5 / smallF5 <= 1.25));
+        std::printf("  peak memory of a scanning process %ld KB (target under 64 MB): %s\n", large.peakKilobytes,
+                    verdict(large.peakKilobytes < 64 * 1024));
+        fs::remove_all(bigTree);
+    }
+
+    measureNames(base, options.names, std::max(1, options.rounds / 2 + 1));
+
+    // The parts of a warm rescan, and the DOOM II scan, in this process.
+    std::ofstream(base + "/machine/MACHINE.CFG") << "drive C = " << tree << "\ndrive D = " << work << "\n";
+    if (chdir(work.c_str()) != 0 || dos::useMachine(base + "/machine") != 0) {
         std::fprintf(stderr, "catalogue_bench: cannot use the machine in %s\n", base.c_str());
         return 1;
     }
-    long rssBefore = peakKilobytes();
-
-    BaselineCount count;
-    double baselineFirst = timeBaseline(tree, count);
     int16_t found = 0;
-    double rescanFirst = timeRescan(gameDoom, found);
-    std::printf("baseline: %d directories, %d PWADs, %ld directory bytes\n", count.directories, count.wads,
-                count.directoryBytes);
-    std::printf("rescan:   %d PWADs with DOOM maps listed\n", found);
-    std::printf("first round:   rescan %.1f ms, baseline %.1f ms, ratio %.2f (listing cache cold)\n",
-                rescanFirst * 1e3, baselineFirst * 1e3, rescanFirst / baselineFirst);
-
-    double bestRescan = rescanFirst, bestBaseline = baselineFirst;
-    for (int round = 1; round < options.rounds; ++round) {
-        bestBaseline = std::min(bestBaseline, timeBaseline(tree, count));
-        bestRescan = std::min(bestRescan, timeRescan(gameDoom, found));
-    }
-    std::printf("best of %d:     rescan %.1f ms, baseline %.1f ms, ratio %.2f (target <= 1.5)\n",
-                options.rounds, bestRescan * 1e3, bestBaseline * 1e3, bestRescan / bestBaseline);
-    long rssAfterScan = peakKilobytes();
-    breakdown(bestRescan, tree);
-
-    // A rescan in a new process on the same machine: the listing cache is
-    // cold again, while the 8.3 aliases given by the first scan are kept.
-    std::fflush(stdout);
-    pid_t child = fork();
-    if (child == 0) {
-        // Installing the machine again empties the listing cache.
-        if (dos::useMachine(base) != 0) _exit(1);
-        double fresh = timeRescan(gameDoom, found);
-        std::printf("new process:   rescan %.1f ms, ratio %.2f to the best baseline (aliases kept, cache cold)\n",
-                    fresh * 1e3, fresh / bestBaseline);
-        std::fflush(stdout);
-        _exit(0);
-    }
-    if (child > 0) waitpid(child, nullptr, 0);
-
-    // A DOOM II scan of the same tree lists the other third.
+    timeRescan(gameDoom, found);
+    breakdown(tree);
     double rescanDoom2 = timeRescan(gameDoom2, found);
     std::printf("DOOM II rescan: %d PWADs, %.1f ms\n", found, rescanDoom2 * 1e3);
 
@@ -394,12 +602,9 @@ int main(int argc, char** argv) {
     int maps = 0;
     for (PwadEntry* entry = pwadCatalogue; entry != nullptr; entry = entry->next)
         for (PwadMapEntry* map = entry->maps; map != nullptr; map = map->next) ++maps;
-    std::printf("loadCatalogue: %d PWADs, %d maps, %zu bytes: first %.2f ms, best %.2f ms (target < 20 ms)\n",
-                loaded, maps, list.size(), firstLoad * 1e3, bestLoad * 1e3);
+    std::printf("loadCatalogue: %d PWADs, %d maps, %zu bytes: first %.2f ms, best %.2f ms (target under 20 ms): %s\n",
+                loaded, maps, list.size(), firstLoad * 1e3, bestLoad * 1e3, verdict(firstLoad < 0.020));
     freeCatalogue();
-
-    std::printf("peak memory (ru_maxrss): %ld KB after generating, %ld KB after the scans\n", rssBefore,
-                rssAfterScan);
 
     if (options.keep) {
         std::printf("collection kept in %s\n", base.c_str());

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/dos/dos.h"
+
 const char* const wadLumpNames[wadLumpKindCount] = {
     "USERDEF", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
     "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP",
@@ -119,10 +121,11 @@ int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) 
     if (directory == nullptr) return 0;
     if (!open(path, mode, permission)) return 0;
 
-    // A file just opened stands at its start. One the hint says fits the
-    // directory buffer is read whole at once: header and directory come
-    // with a single read. Otherwise the header alone is read.
-    int32_t headBytes = sizeHint > headerSize && sizeHint <= directoryCapacity ? sizeHint : headerSize;
+    // A file just opened stands at its start. A small one (by the hint) is
+    // read whole at once: header and directory come with a single read.
+    // Otherwise the header alone is read, and the directory from its place:
+    // two reads, and no bytes of lump data copied.
+    int32_t headBytes = sizeHint > headerSize && sizeHint <= wholeReadLimit ? sizeHint : headerSize;
     int32_t headGot = readInto(directory, headBytes);
     if (headGot < headerSize) {
         close();
@@ -165,8 +168,9 @@ int16_t WadFileIO::openWad(const char* path, OpenMode mode, int16_t permission) 
             return 0;
         }
     }
-    if (seek(header.directoryOffset, seekStart) != header.directoryOffset ||
-        readInto(directory, directoryBytes) != directoryBytes) {
+    uint32_t got = 0;
+    if (dos::readAt(handle, uint32_t(header.directoryOffset), directory, uint32_t(directoryBytes), got) != 0 ||
+        got != uint32_t(directoryBytes)) {
         close();
         return 0;
     }

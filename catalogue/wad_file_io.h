@@ -141,9 +141,11 @@ public:
     const char* expectedId;
     int16_t collectLumps = 0;  // set by the user: scanMaps records lumps
     // Set by the user: the size the file is expected to have (a find
-    // record's), or 0. openWad reads a file that fits the directory buffer
+    // record's), or 0. openWad reads a file of at most wholeReadLimit bytes
     // whole with one read; a wrong hint costs a second read, nothing else.
     int32_t sizeHint = 0;
+    // Up to this size a whole file costs less to read than a second read.
+    static constexpr int32_t wholeReadLimit = initialDirectorySize;
 
 private:
     // Makes room for `bytes` of directory; false when memory runs out.

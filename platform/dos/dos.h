@@ -136,6 +136,9 @@ int close(int handle);
 int read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int seek(int handle, int32_t offset, int origin, int32_t& newPosition);
+// Reads up to `count` bytes from byte `position` of the file, which is left
+// where it stood; `done` as for read (fewer only at the end of the file).
+int readAt(int handle, uint32_t position, void* buffer, uint32_t count, uint32_t& done);
 // Copies up to `count` bytes from where file `fromHandle` stands to where
 // `toHandle` stands; both move on by what was copied. The host copies the
 // bytes itself where both files allow it; otherwise they go through

@@ -227,6 +227,22 @@ int write(int handle, const void* buffer, uint32_t count, uint32_t& done) {
     return errNone;
 }
 
+int readAt(int handle, uint32_t position, void* buffer, uint32_t count, uint32_t& done) {
+    done = 0;
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr) return errInvalidHandle;
+    if (slot->mode == openWrite) return errAccessDenied;
+    char* bytes = static_cast<char*>(buffer);
+    while (done < count) {
+        ssize_t got = ::pread(slot->fd, bytes + done, count - done, off_t(position) + off_t(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return done > 0 ? errNone : dosErrorFromErrno(errno);
+        if (got == 0) break;
+        done += static_cast<uint32_t>(got);
+    }
+    return errNone;
+}
+
 int copyData(int fromHandle, int toHandle, uint32_t count, void* buffer, uint32_t bufferSize, uint32_t& done) {
     done = 0;
     HandleSlot* from = slotOf(fromHandle);
