@@ -158,10 +158,16 @@ public:
             if (errno != EINTR) break;
         }
         openForAppending();
-        catchUp();
         AliasTable& current = table(key);
-        AliasTable before = current;
-        if (assignShortNames(hostNames, current, shortNames)) append(key, before, current);
+        if (!catchUp(&key)) {
+            // No other process recorded names for this directory meanwhile:
+            // the names just given stand.
+            append(key, current, trial);
+            current = std::move(trial);
+        } else {
+            AliasTable before = current;
+            if (assignShortNames(hostNames, current, shortNames)) append(key, before, current);
+        }
         ::flock(lock, LOCK_UN);
         ::close(lock);
     }
@@ -184,11 +190,12 @@ private:
         writable_ = true;
     }
 
-    // Takes in the complete lines appended since the last look.
-    void catchUp() {
-        if (journal_ < 0) return;
+    // Takes in the complete lines appended since the last look; true when
+    // one of them was for directory `watched`.
+    bool catchUp(const TableKey* watched = nullptr) {
+        if (journal_ < 0) return false;
         struct stat info {};
-        if (fstat(journal_, &info) != 0 || info.st_size <= read_) return;
+        if (fstat(journal_, &info) != 0 || info.st_size <= read_) return false;
         std::string text(static_cast<size_t>(info.st_size - read_), '\0');
         size_t got = 0;
         while (got < text.size()) {
@@ -199,24 +206,31 @@ private:
         }
         text.resize(got);
         size_t start = 0;
+        bool seen = false;
         for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-            takeLine(std::string_view(text).substr(start, end - start));
+            TableKey key;
+            if (takeLine(std::string_view(text).substr(start, end - start), key) && watched != nullptr &&
+                key == *watched) {
+                seen = true;
+            }
         }
         read_ += off_t(start);
+        return seen;
     }
 
-    void takeLine(std::string_view line) {
+    // One journal line into the tables; false when it is no valid line.
+    bool takeLine(std::string_view line, TableKey& key) {
         size_t first = line.find('\t');
-        if (first == std::string_view::npos) return;
+        if (first == std::string_view::npos) return false;
         size_t second = line.find('\t', first + 1);
-        if (second == std::string_view::npos || second == first + 1 || second + 1 >= line.size()) return;
-        TableKey key;
-        if (!parseKey(std::string(line.substr(0, first)), key)) return;
+        if (second == std::string_view::npos || second == first + 1 || second + 1 >= line.size()) return false;
+        if (!parseKey(std::string(line.substr(0, first)), key)) return false;
         std::string shortName(line.substr(first + 1, second - first - 1));
         std::string hostName = unescapeHostName(std::string(line.substr(second + 1)));
         Known& known = known_[key];
         if (known.built) known.table.set(shortName, hostName);
         else known.pending.emplace_back(std::move(shortName), std::move(hostName));
+        return true;
     }
 
     // Appends the names `after` holds that `before` did not, upper-case
