@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -276,6 +277,75 @@ TEST_F(ReplacementTest, RescanReloadsTheListsAndRestoresTheTable) {
     screen.runUntilIdle();
     EXPECT_EQ(cells(3, 2, 6), "NEWONE");
     EXPECT_EQ(cells(2, 15, 7), "C:\\WADS");
+}
+
+TEST_F(ReplacementTest, RescanKeepsTheReplacementsFoundAgainAndNamesTheOthers) {
+    drive.writeFile("WADS/ALPHA.WAD", wadmaker::WadBuilder().map("E1M1").map("E1M2").bytes());
+    drive.writeFile("WADS/BRAVO.WAD", wadmaker::WadBuilder().map("E1M1").bytes());
+    writeList({});
+    open();
+    startModal(window);
+    ASSERT_EQ(window->rescanDrives("C"), 2);
+    window->replaceMap(0, 1, 2);  // ALPHA E1M2 in 03
+    window->replaceMap(1, 0, 5);  // BRAVO E1M1 in 06
+    ASSERT_EQ(window->countReplacements(), 2);
+
+    // ALPHA is found again behind a new PWAD that sorts before it; BRAVO is gone.
+    drive.writeFile("WADS/AARDVARK.WAD", wadmaker::WadBuilder().map("E1M1").bytes());
+    ASSERT_EQ(::unlink(drive.host("WADS/BRAVO.WAD").c_str()), 0);
+    boxes.clear();
+    ASSERT_EQ(window->rescanDrives("C"), 2);
+    EXPECT_EQ(window->countReplacements(), 1);
+    EXPECT_EQ(iwadRow(2), "03 ALPHA     E1M2");
+    EXPECT_EQ(iwadRow(5).substr(0, 21), "06 Central Processing");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].options & 0xFF, tui::mfInformation);
+    EXPECT_EQ(boxes[0].text,
+              "These map replacements were dropped: their PWAD or map was not found again.\n06 BRAVO E1M1");
+    // Stored, the slot names ALPHA's row in the new list.
+    save();
+    EXPECT_EQ(savedValue("MapReplacements", "Map03"), "1 1");
+
+    // A rescan that finds every replacement again says nothing.
+    boxes.clear();
+    ASSERT_EQ(window->rescanDrives("C"), 2);
+    EXPECT_EQ(window->countReplacements(), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ReplacementTest, AChangeOfGameTellsWhichReplacementsItDropped) {
+    drive.writeFile("WADS/ALPHA.WAD", wadmaker::WadBuilder().map("E1M1").bytes());
+    drive.writeFile("WADS/BETA.WAD", wadmaker::WadBuilder().map("MAP01").bytes());
+    writeList({});
+    open();
+    startModal(window);
+    ASSERT_EQ(window->rescanDrives("C"), 1);
+    window->replaceMap(0, 0, 0);
+    ASSERT_EQ(window->countReplacements(), 1);
+    click(4, 20);  // ( ) DOOMII
+    ASSERT_EQ(settings().choices.DoomMode, modeDoom2);
+    boxes.clear();
+    ASSERT_EQ(window->rescanDrives("C"), 1);  // the rescan the change asks for
+    EXPECT_EQ(window->countReplacements(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "These map replacements were dropped: their PWAD or map was not found again.\n01 ALPHA E1M1");
+}
+
+TEST_F(ReplacementTest, TheDetailLinesShowTheHostsLongNameWhereItIsNotTheDosName) {
+    drive.writeFile("WADS/Hell on Earth Remix v1.3.wad", wadmaker::WadBuilder().map("E1M1").bytes());
+    drive.writeFile("WADS/techbase.wad", wadmaker::WadBuilder().map("E1M2").bytes());
+    writeList({});
+    open();
+    startModal(window);
+    ASSERT_EQ(window->rescanDrives("C"), 2);
+    screen.runUntilIdle();
+    ASSERT_EQ(std::string(window->pwadList->rowText(0)).substr(0, 7), "HELLON~");
+    EXPECT_EQ(cells(2, 15, 8), "C:\\WADS ");
+    EXPECT_EQ(cells(2, 17, 30), "Hell on Earth Remix v1.3.wad  ");
+    keys({tui::kbDown});  // TECHBASE: its host name is only in other letters
+    EXPECT_STREQ(window->pwadList->rowText(1), "TECHBASE");
+    EXPECT_EQ(cells(2, 17, 30), std::string(30, ' '));
 }
 
 TEST_F(ReplacementTest, RescanFindingNothingEmptiesTheLists) {

@@ -12,6 +12,7 @@
 #include "catalogue/dos_date_text.h"
 #include "catalogue/pwad_catalogue.h"
 #include "core/front_end_model.h"
+#include "core/host_name.h"
 #include "fileio/ini_io.h"
 #include "platform/keyboard/keyboard.h"
 
@@ -177,6 +178,9 @@ void MainWindow::buildControls() {
     insert(pwadDirLine);
     pwadInfoLine = new TStringDisplay(TRect(2, 16, 50, 17), infoText);
     insert(pwadInfoLine);
+    // The host's long name, where the PWAD has one other than its DOS name.
+    pwadHostNameLine = new TStringDisplay(TRect(2, 17, 52, 18), hostNameText);
+    insert(pwadHostNameLine);
 }
 
 void MainWindow::restoreFocusRows(int16_t pwadRow, int16_t mapRow, int16_t iwadRow) {
@@ -269,6 +273,10 @@ void MainWindow::onGameChanged() {
     // only a real change makes the replacements and the PWAD list stale.
     if (static_cast<int16_t>(gameButtons->value) == settings().choices.DoomMode) return;
     iwadMapList->setWarp(0);
+    // The change empties the table; the rescan it starts puts back what it
+    // finds again, and tells the rest.
+    if (!gameChangedSinceRescan) replacedBeforeGameChange = nameReplacements(frontEnd().maps, currentMapCount());
+    gameChangedSinceRescan = true;
     frontEnd().chooseGame(static_cast<int16_t>(gameButtons->value));
     copyDataToSettings();
     setEpisodeEnabled(settings().choices.DoomMode != modeDoom2);
@@ -316,11 +324,17 @@ void MainWindow::showFocusedPwad() {
     std::snprintf(info, sizeof info, "%6.1fk  %s %s", static_cast<double>(pwad->fileSize) / 1000.0,
                   formatDosDate(pwad->fileDate, date), formatDosTime(pwad->fileTime, time));
     setPwadDetail(info, infoLine);
+    copyText(hostNameText, sizeof hostNameText, hostLongName(*pwad).c_str());
+    if (pwadHostNameLine) pwadHostNameLine->drawView();
     pwadMapList->showMaps(pwad);
 }
 
 void MainWindow::setPwadDetail(const char* text, int16_t line) {
     if (line == dirLine) {
+        // Whatever now takes the lines (a scan's progress, "No PWADs found!")
+        // is not about the PWAD the long name was of.
+        hostNameText[0] = '\0';
+        if (pwadHostNameLine) pwadHostNameLine->drawView();
         copyText(dirText, sizeof dirText, text);
         if (pwadDirLine) pwadDirLine->drawView();
     } else if (line == infoLine) {

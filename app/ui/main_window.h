@@ -22,8 +22,10 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "catalogue/catalogue_view.h"
+#include "core/kept_replacements.h"
 #include "core/map_table_store.h"
 #include "platform/tui/tui.h"
 
@@ -81,10 +83,12 @@ public:
     void showRating(int16_t rating);
 
     // Rescan Drives after the drive dialog: scans `drives` for PWADs of the
-    // current game from RootDir, rewrites PWAD.LST, restores the current
-    // game's replacements, reloads the PWAD list and shows the focused
-    // PWAD's maps. A list that could not be written is reported in a
-    // warning box. Returns the number of PWADs found, or -1.
+    // current game from RootDir, rewrites PWAD.LST, reloads the PWAD list
+    // and shows the focused PWAD's maps. The replacements (those made before
+    // a change of game, when one led to this rescan) whose PWAD and map are
+    // found again stay; an information box names the others. A list that
+    // could not be written is reported in a warning box. Returns the number
+    // of PWADs found, or -1.
     int16_t rescanDrives(const char* drives);
 
     // The replacement table. Rows of -1 mean the focused row of their
@@ -143,6 +147,7 @@ public:
     TStringDisplay* ratingLine2 = nullptr;
     TStringDisplay* pwadDirLine = nullptr;
     TStringDisplay* pwadInfoLine = nullptr;
+    TStringDisplay* pwadHostNameLine = nullptr;
 
 private:
     void buildControls();
@@ -154,11 +159,17 @@ private:
     void onEpisodeChanged();
     void setEpisodeEnabled(bool enable);
 
+    // The replacements of the game before a change of game, for the rescan
+    // the change starts.
+    std::vector<NamedReplacement> replacedBeforeGameChange;
+    bool gameChangedSinceRescan = false;
+
     TPushButton* replaceButton = nullptr;
     TPushButton* restoreButton = nullptr;
     TPushButton* restoreAllButton = nullptr;
     char dirText[pwadDetailSize] = {};
     char infoText[pwadDetailSize] = {};
+    char hostNameText[pwadDetailSize] = {};
     char rating1Text[ratingSplitSize] = {};
     char rating2Text[ratingSplitSize] = {};
 };

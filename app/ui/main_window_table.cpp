@@ -9,6 +9,7 @@
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
 #include "core/front_end_model.h"
+#include "core/kept_replacements.h"
 #include "core/map_names.h"
 #include "core/pwad_rows.h"
 #include "fileio/basic_file_io.h"
@@ -88,6 +89,11 @@ void MainWindow::loadReplacements(IniIO& ini) {
 bool MainWindow::saveReplacements(IniIO& ini) { return writeMapTable(ini, frontEnd().maps); }
 
 int16_t MainWindow::rescanDrives(const char* drives) {
+    // The table's records go with the catalogue: name the replacements first.
+    const std::vector<NamedReplacement> replaced =
+        gameChangedSinceRescan ? replacedBeforeGameChange : nameReplacements(frontEnd().maps, currentMapCount());
+    gameChangedSinceRescan = false;
+    replacedBeforeGameChange.clear();
     // The scan reloads the catalogue, which frees the names the PWAD list
     // shows: let go of them first.
     pwadList->newList(nullptr);
@@ -97,9 +103,13 @@ int16_t MainWindow::rescanDrives(const char* drives) {
     // A rescan has run: any request for one made at start-up is answered.
     runState().rescanRequested = 0;
     pwadList->showCatalogue();
-    // The stored rows meant the old lists.
+    // The stored rows meant the old lists: the replacements found again
+    // come back on the new ones.
     restoreAllMaps();
+    const std::vector<NamedReplacement> dropped = putBackReplacements(frontEnd().maps, replaced, currentMapCount());
+    for (const NamedReplacement& r : replaced) showSlot(r.slot);
     pwadMapList->showMaps(selectedPwad());
+    if (!dropped.empty()) tui::messageBox(droppedReplacementsText(dropped).c_str(), tui::mfInformation | tui::mfOKButton);
     // A list that could not be made or written: the old one stays, and the
     // user must hear why the new PWADs do not show.
     if (listError[0] != '\0') {

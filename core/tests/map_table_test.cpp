@@ -9,6 +9,7 @@
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/pwad_list_format.h"
 #include "core/front_end_model.h"
+#include "core/kept_replacements.h"
 #include "core/map_table_store.h"
 #include "core/pwad_rows.h"
 #include "core/tests/scratch_drive.h"
@@ -177,3 +178,58 @@ TEST_F(MapTableTest, TheSelectionEndsWithTheCatalogueAndAGameChangeClearsTheTabl
 }
 
 }  // namespace
+
+// A catalogue reloaded: the replacements named before it, and what of them
+// finds its PWAD and map again.
+TEST_F(MapTableTest, NamedReplacementsComeBackWhereTheirPwadAndMapAreFoundAgain) {
+    load(catalogue);
+    MapTable& table = frontEnd().maps;
+    const std::vector<PwadEntry*> pwads = pwadRowOrder();  // X\AAA, Y\AAA, X\BBB, Y\ab
+    ASSERT_TRUE(table.replace(0, *pwads[1], *mapRowOrder(pwads[1])[1]));  // Y\AAA E1M5
+    ASSERT_TRUE(table.replace(2, *pwads[2], *mapRowOrder(pwads[2])[0]));  // X\BBB E1M1 3.0k
+    ASSERT_TRUE(table.replace(4, *pwads[3], *mapRowOrder(pwads[3])[0]));  // Y\ab E2M1
+    ASSERT_TRUE(table.replace(8, *pwads[0], *mapRowOrder(pwads[0])[0]));  // X\AAA E1M2
+    const std::vector<NamedReplacement> named = nameReplacements(table, 9);
+    ASSERT_EQ(named.size(), 4u);
+    EXPECT_EQ(named[1].directory + "\\" + named[1].pwad + " " + named[1].map, "C:\\X\\BBB E1M1");
+
+    // The new catalogue: Y\AAA lost E1M5, ab moved to another directory, BBB
+    // and X\AAA are there in another order with a new PWAD before them.
+    load({{"C:\\X", "NEW", {{"E1M1", 1}}},
+          {"C:\\X", "BBB", {{"E1M1", 12000}, {"E1M1", 3000}}},
+          {"C:\\Y", "AAA", {{"E1M4", 1000}}},
+          {"C:\\Z", "ab", {{"E2M1", 1000}}},
+          {"C:\\X", "AAA", {{"E1M2", 1000}}}});
+    table.clear();
+    const std::vector<NamedReplacement> dropped = putBackReplacements(table, named, 9);
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(dropped[0].pwad + " " + dropped[0].map, "AAA E1M5");
+    EXPECT_EQ(dropped[1].pwad + " " + dropped[1].map, "ab E2M1");
+    // Of BBB's two maps named E1M1 the one of the same size comes back.
+    EXPECT_EQ(where(table.at(2).pwad), "C:\\X\\BBB");
+    EXPECT_EQ(table.at(2).map->mapSize, 3000);
+    EXPECT_EQ(where(table.at(8).pwad), "C:\\X\\AAA");
+    EXPECT_FALSE(table.at(0).replaced());
+    EXPECT_FALSE(table.at(4).replaced());
+    // The rows stored in ZORBIN.INI are those of the new lists.
+    EXPECT_EQ(table.rowsAt(2).pwadRow, 2);
+    EXPECT_EQ(table.rowsAt(2).mapRow, 0);  // "E1M1    3.0k" sorts before "E1M1   12.0k"
+
+    EXPECT_EQ(droppedReplacementsText(dropped),
+              "These map replacements were dropped: their PWAD or map was not found again.\n"
+              "01 AAA E1M5\n05 ab E2M1");
+}
+
+TEST_F(MapTableTest, NamedReplacementsPastTheNewGamesSlotsAreDropped) {
+    load(catalogue);
+    MapTable& table = frontEnd().maps;
+    const std::vector<PwadEntry*> pwads = pwadRowOrder();
+    ASSERT_TRUE(table.replace(20, *pwads[0], *mapRowOrder(pwads[0])[0]));
+    ASSERT_TRUE(nameReplacements(table, 9).empty());  // slot 21 is not DOOM's
+    const std::vector<NamedReplacement> named = nameReplacements(table, 32);
+    ASSERT_EQ(named.size(), 1u);
+    table.clear();
+    EXPECT_EQ(putBackReplacements(table, named, 9).size(), 1u);
+    EXPECT_TRUE(putBackReplacements(table, named, 32).empty());
+    EXPECT_TRUE(table.at(20).replaced());
+}
