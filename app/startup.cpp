@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "core/front_end_model.h"
+#include "fileio/file_lock.h"
 #include "fileio/ini_io.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard.h"
@@ -41,6 +42,16 @@ int setProgramDir(const char* argv0) {
     return dos::errNone;
 }
 
+int enterProgramDirFromOutside() {
+    const std::string& programDir = runState().programDir;
+    if (dos::workingDirectoryInside() || programDir.size() < 2 || programDir[1] != ':') return dos::errNone;
+    const int drive = (programDir[0] & ~0x20) - 'A';
+    int error = dos::setCurrentDrive(drive);
+    if (error != dos::errNone) return error;
+    // "C:" alone is the root of C:.
+    return dos::changeDirectory(programDir.size() == 2 ? programDir + "\\" : programDir);
+}
+
 bool isStartedByDriver(int argc, const char* const* argv) {
     return argc >= 2 && argv[1] != nullptr && std::strcmp(argv[1], driverArgument) == 0;
 }
@@ -63,6 +74,8 @@ StartupOutcome checkLoadingMethod(int argc, const char* const* argv,
 
     {
         IniIO ini(settingsFileName);
+        ini.lockFileName = frontEndLockName;  // takes turns with other front ends' saves
+        ini.lockSlot = settingsLockSlot;
         s.UseZEM = ini.readBool("Zorbin", "UseZEM", 0) != 0 ? 1 : 0;
         const int target = switchTarget(true, run.startedByDriver != 0, s.UseZEM != 0);
         if (target == -1) return StartupOutcome::runApplication;

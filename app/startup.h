@@ -40,6 +40,12 @@ std::string programDirFromPath(const std::string& programPath);
 // every drive, or errPathNotFound when its directory does not fit.
 int setProgramDir(const char* argv0);
 
+// Makes programDir the current drive and directory when the program was
+// started from a host directory outside the machine (the current directory
+// is then only a drive's root, and ZORBIN.INI and PWAD.LST would land
+// there). Returns 0, or the DOS error of the change.
+int enterProgramDirFromOutside();
+
 // True when the first argument after the program name is exactly "ZEMLOAD"
 // (case-sensitive).
 bool isStartedByDriver(int argc, const char* const* argv);

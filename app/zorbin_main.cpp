@@ -1,8 +1,10 @@
 // ZORBIN.EXE, the main program: start-up, the application, and the exit
 // step that hands a prepared run over.
 //
-// Start-up: a banner; the program's own directory (the model's programDir) from its
-// path; whether the loader driver started it ("ZEMLOAD"); with ZORBIN.INI
+// Start-up: a banner; the program's own directory (the model's programDir)
+// from its path; whether the loader driver started it ("ZEMLOAD"); when it
+// was started from outside the machine, the program directory made current;
+// the stale temporary files of killed front ends removed; with ZORBIN.INI
 // the loading-method check, without it setup mode and its greeting. Then
 // the application runs until the exit command, and the exit step types the
 // launch batch's name into the keyboard buffer (batch method) or ends with
@@ -11,7 +13,10 @@
 
 #include "app/startup.h"
 #include "app/ui/application.h"
+#include "catalogue/pwad_search.h"
 #include "core/front_end_model.h"
+#include "fileio/ini_io.h"
+#include "fileio/temporary_file.h"
 #include "launch/loading_switch.h"
 #include "loader/process_request.h"
 #include "platform/dos/dos.h"
@@ -38,6 +43,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ZORBIN: %s lies outside every drive; no program directory.\n",
                      argc >= 1 ? argv[0] : "the program");
     }
+
+    if (enterProgramDirFromOutside() != dos::errNone) {
+        std::fprintf(stderr, "ZORBIN: cannot change to the program directory %s.\n", runState().programDir.c_str());
+        return 1;
+    }
+    // Temporary files that a killed front end left behind; those a running
+    // one is writing stay.
+    removeStaleTemporaries(iniTemporaryName(settingsFileName));
+    removeStaleTemporaries(pwadTemporaryName, 1);
 
     if (checkLoadingMethod(argc, argv, offerSwitch) == StartupOutcome::exitForSwitch) return exitNormal;
     if (runState().setupMode != 0) {

@@ -100,17 +100,54 @@ TDriveSearch::TDriveSearch(const char* rootDir) {
     text::copyField(this->rootDir, sizeof this->rootDir, rootDir != nullptr && *rootDir ? rootDir : "\\");
 }
 
+namespace {
+
+// True when the directory a drive's walk starts at can be listed: an empty
+// one can, an unmapped drive, a missing directory, a file or a directory
+// the user may not read cannot.
+bool listable(std::string start) {
+    if (!start.empty() && start.back() == '\\') start.pop_back();
+    dos::FindData probe;
+    int rc = dos::findFirst(start + "\\*.*", dos::attrDirectory | dos::attrHidden | dos::attrSystem, probe);
+    return rc == dos::errNone || rc == dos::errNoMoreFiles;
+}
+
+}  // namespace
+
 int16_t TDriveSearch::search(const char* drives, const char* pattern) {
+    unsearchedDrives.clear();
+    searchedDrives = 0;
     // " :" and the root directory; the drive letter goes in front.
     std::string start = std::string(" :") + rootDir;
+    std::string seen;
     for (const char* d = drives; *d; ++d) {
         const char letter = text::upper(*d);
         if ((driveFlags & skipFloppies) && (letter == 'A' || letter == 'B')) continue;
+        // "CC" would list every PWAD of C: twice.
+        if (seen.find(letter) != std::string::npos) continue;
+        seen += letter;
         start[0] = letter;
         onDrive(letter);
+        // The walk of a drive that cannot be listed finds nothing, and the
+        // caller hears which drives those were.
+        if (listable(start)) {
+            ++searchedDrives;
+        } else {
+            unsearchedDrives += letter;
+        }
         if (TDirSearch::search(start.c_str(), pattern) == -1) return -1;
     }
     return 0;
+}
+
+std::string unsearchedDrivesMessage(const std::string& drives) {
+    std::string text = "Drive(s) ";
+    for (size_t i = 0; i < drives.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += drives[i];
+        text += ':';
+    }
+    return text + " could not be searched.";
 }
 
 void TDriveSearch::onDrive(char) {}

@@ -82,17 +82,26 @@ public:
     explicit TDriveSearch(const char* rootDir = "\\");
 
     // Slot 0. For each letter of `drives` in turn (upper-cased; A and B
-    // skipped when driveFlags asks): onDrive, then the walk of the tree
-    // that starts at the letter, ":" and the root directory. A drive that
-    // does not exist contributes nothing. Returns 0, or -1 when a handler
-    // asked to stop.
+    // skipped when driveFlags asks; a letter given twice searched once):
+    // onDrive, then the walk of the tree that starts at the letter, ":" and
+    // the root directory. A drive whose start directory cannot be listed
+    // (not mapped, mapped to a missing directory or a file, unreadable)
+    // contributes nothing, and its letter goes into unsearchedDrives.
+    // Returns 0, or -1 when a handler asked to stop.
     int16_t search(const char* drives, const char* pattern) override;
     // Slot 3. Called before each drive's walk. Does nothing here.
     virtual void onDrive(char letter);
 
     int16_t driveFlags = 0;
     char rootDir[dos::maxPath] = {};
+    // After search: the letters of the drives that could not be searched,
+    // in the order given, and how many drives were walked.
+    std::string unsearchedDrives;
+    int16_t searchedDrives = 0;
 };
+
+// "Drive(s) D:, E: could not be searched." for the letters of `drives`.
+std::string unsearchedDrivesMessage(const std::string& drives);
 
 class TAutoSearch : public TDriveSearch {
 public:

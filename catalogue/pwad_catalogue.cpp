@@ -1,11 +1,13 @@
 #include "catalogue/pwad_catalogue.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "catalogue/pwad_search.h"
 #include "fileio/basic_file_io.h"
+#include "fileio/file_lock.h"
 #include "platform/dos/dos.h"
 
 std::vector<std::string> pwadDirs;
@@ -22,6 +24,12 @@ uint32_t generation = 0;
 }  // namespace
 
 uint32_t catalogueGeneration() { return generation; }
+
+const char* const scanBusyMessage =
+    "Another front end is rescanning the drives. Try again when it has finished.";
+const char* const oldListKeptMessage = " The old PWAD list is kept.";
+
+const char* const pwadLimitNotice = "The PWAD list holds the first 1000.";
 
 void freeCatalogue() {
     ++generation;
@@ -48,9 +56,15 @@ enum class LineResult { ok, corrupt, stop };
 class ListReader {
 public:
     LineResult take(char* line) {
-        switch (classifyListLine(line)) {
+        ListLineKind kind = classifyListLine(line);
+        // Every PWAD the scan lists has a map line: one without any was cut
+        // off there.
+        if (kind != lineMap && !pwadComplete()) return LineResult::corrupt;
+        switch (kind) {
         case lineDirectory:
             if (pwadDirCount >= pwadDirLimit) return LineResult::corrupt;
+            // The walk's path: the drive alone or the drive and "\".
+            if (line[2] != '\0' && line[2] != '\\') return LineResult::corrupt;
             pwadDirs.emplace_back(line);
             ++pwadDirCount;
             return LineResult::ok;
@@ -63,6 +77,9 @@ public:
         }
         return LineResult::corrupt;
     }
+
+    // False while the last PWAD read has no map line yet.
+    bool pwadComplete() const { return current == nullptr || current->maps != nullptr; }
 
 private:
     LineResult takeMap(const char* line) {
@@ -141,39 +158,45 @@ int16_t loadCatalogue(CatalogueView* view) {
     }
 
     // Lines end at a line feed; carriage returns are dropped. A zero byte
-    // also ends a line, and ends the list where a line would start.
+    // makes the list corrupt: two scans writing one file leave runs of them.
     ListReader reader;
     char line[listLineMax + 1];
     size_t at = 0;
+    bool corrupt = false;
+    bool stopped = false;
     while (at < text.size()) {
         size_t length = 0;
         bool tooLong = false;
-        bool ended = false;
+        bool zero = false;
         for (; at < text.size(); ++at) {
             char c = text[at];
             if (c == '\0') {
-                ++at;
+                zero = true;
                 break;
             }
             if (c == '\r') continue;
             if (c == '\n') {
                 ++at;
-                ended = true;
                 break;
             }
             if (length < size_t(listLineMax)) line[length] = c;
             else tooLong = true;
             ++length;
         }
-        if (length == 0 && !ended) break;
         line[tooLong ? 0 : length] = '\0';
-        LineResult result = tooLong ? LineResult::corrupt : reader.take(line);
-        if (result == LineResult::stop) break;
+        LineResult result = tooLong || zero ? LineResult::corrupt : reader.take(line);
+        if (result == LineResult::stop) {
+            stopped = true;
+            break;
+        }
         if (result == LineResult::corrupt) {
-            if (view != nullptr) view->showInformation(corruptListMessage);
+            corrupt = true;
             break;
         }
     }
+    // A list that ends with a PWAD line was cut off after it.
+    if (!corrupt && !stopped && !reader.pwadComplete()) corrupt = true;
+    if (corrupt && view != nullptr) view->showInformation(corruptListMessage);
     return pwadCount;
 }
 
@@ -209,9 +232,31 @@ std::string pwadFullPath(const PwadEntry& entry) {
 
 int16_t rescanCatalogue(int16_t game, const char* drives, const char* rootDir,
                         CatalogueView* view, char* listError) {
+    if (listError != nullptr) listError[0] = '\0';
+    // One rescan at a time in a directory: two would each replace the list
+    // the other is writing. The lock is held until the new list is read.
+    FileLock lock;
+    if (lock.acquire(frontEndLockName, catalogueLockSlot, false) == dos::errLockViolation) {
+        if (view != nullptr) view->showInformation(scanBusyMessage);
+        loadCatalogue(view);
+        return rescanBusy;
+    }
     TPwadSearch scan(game, view, rootDir);
     int16_t found = scan.search(drives, "*.WAD");
     if (listError != nullptr) std::memcpy(listError, scan.listErrorText, sizeof scan.listErrorText);
+    if (!scan.unsearchedDrives.empty() && view != nullptr) {
+        std::string text = unsearchedDrivesMessage(scan.unsearchedDrives);
+        if (scan.searchedDrives == 0) text += oldListKeptMessage;
+        view->showInformation(text.c_str());
+    }
     loadCatalogue(view);
+    // The catalogue takes the first 1000: beside the scan's count of all it
+    // found, the detail lines say so.
+    if (scan.totalFound > pwadCount && pwadCount >= pwadLimit && view != nullptr) {
+        char found[32];
+        std::snprintf(found, sizeof found, "PWADs Found: %ld", static_cast<long>(scan.totalFound));
+        view->setPwadDetail(found, CatalogueView::dirLine);
+        view->setPwadDetail(pwadLimitNotice, CatalogueView::infoLine);
+    }
     return found;
 }

@@ -44,14 +44,22 @@ extern int16_t pwadCount;
 // The texts loadCatalogue shows through CatalogueView::showInformation.
 extern const char* const noPwadsMessage;
 extern const char* const corruptListMessage;
+// The second detail line after a rescan that found more PWADs than the
+// catalogue takes (the first says how many were found).
+extern const char* const pwadLimitNotice;
+// What rescanCatalogue shows when another program is rescanning the drives
+// of this directory, and what it adds when no drive could be searched.
+extern const char* const scanBusyMessage;
+extern const char* const oldListKeptMessage;
 
 // Discards the catalogue and reads PWAD.LST from the current directory
 // (opened for reading only: a write-protected list loads too).
 // A missing list shows noPwadsMessage; a malformed line (a name too long,
-// a map line before any PWAD line, a line before any directory line or one
-// longer than listLineMax) shows corruptListMessage and ends the reading
-// with what was read so far kept. Reading stops without a message at the
-// 1001st PWAD line. `view` may be null. Returns pwadCount.
+// a map line before any PWAD line, a line before any directory line, one
+// longer than listLineMax, a PWAD without a map line, a zero byte, a line
+// cut short) shows corruptListMessage and ends the reading with what was
+// read so far kept. Reading stops without a message at the 1001st PWAD
+// line. `view` may be null. Returns pwadCount.
 int16_t loadCatalogue(CatalogueView* view);
 // Releases every record and empties the catalogue.
 void freeCatalogue();
@@ -77,10 +85,18 @@ std::string pwadFullPath(const PwadEntry& entry);
 
 // The scan and reload of Rescan Drives: scans `drives` for PWADs of `game`
 // from `rootDir` into PWAD.LST (TPwadSearch) and reloads the catalogue.
+// Holds the catalogue's slot of ZORBIN.LCK (file_lock.h) meanwhile; when
+// another program holds it, shows scanBusyMessage, scans nothing, reloads
+// the list as it stands and returns rescanBusy. Drives that could not be
+// searched are named in an information message (with oldListKeptMessage
+// when none could be, and the old list stays). A scan that found more
+// PWADs than the catalogue takes says so on the detail lines: "PWADs
+// Found: %ld" with them all, and pwadLimitNotice.
 // Returns what the scan returned: the PWADs found, or -1 when the list
 // could not be written (the old list is then loaded again). When the list
 // could not be created or written and `listError` is not null, the file
 // error's message goes there (BasicFileIO::messageSize bytes); it is
 // emptied otherwise. Showing it is the caller's choice.
+constexpr int16_t rescanBusy = -2;
 int16_t rescanCatalogue(int16_t game, const char* drives, const char* rootDir,
                         CatalogueView* view, char* listError = nullptr);

@@ -60,6 +60,33 @@ void appendNumber(std::string& out, int64_t value) {
     out.append(digits, end);
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The shape of a date text: two digits, "-", three letters, "-", two or
+// three digits (the year field plus 80).
+bool isDateWord(Word word) {
+    const char* w = word.start;
+    if (word.length != 9 && word.length != 10) return false;
+    if (!isDigit(w[0]) || !isDigit(w[1]) || w[2] != '-' || w[6] != '-') return false;
+    if (!isLetter(w[3]) || !isLetter(w[4]) || !isLetter(w[5])) return false;
+    for (size_t i = 7; i < word.length; ++i)
+        if (!isDigit(w[i])) return false;
+    return true;
+}
+
+// The shape of a time text without its leading blank: one or two digits,
+// ":", two digits, "am" or "pm".
+bool isTimeWord(Word word) {
+    const char* w = word.start;
+    size_t hour = word.length == 6 ? 1 : word.length == 7 ? 2 : 0;
+    if (hour == 0) return false;
+    for (size_t i = 0; i < hour; ++i)
+        if (!isDigit(w[i])) return false;
+    if (w[hour] != ':' || !isDigit(w[hour + 1]) || !isDigit(w[hour + 2])) return false;
+    return (w[hour + 3] == 'a' || w[hour + 3] == 'p') && w[hour + 4] == 'm';
+}
+
 }  // namespace
 
 ListLineKind classifyListLine(const char* line) {
@@ -101,8 +128,11 @@ bool parsePwadLine(const char* line, PwadLine& out) {
     Word size = nextWord(cursor);
     Word date = nextWord(cursor);
     Word time = nextWord(cursor);
-    if (!copyName(name, out.name, pwadNameMax) || !parseSize(size, out.fileSize) ||
-        date.length == 0 || time.length == 0)
+    // Four words of their shapes and nothing after them: a line cut short
+    // or joined with another is no PWAD line.
+    Word rest = nextWord(cursor);
+    if (!copyName(name, out.name, pwadNameMax) || !parseSize(size, out.fileSize) || !isDateWord(date) ||
+        !isTimeWord(time) || rest.length != 0)
         return false;
     // Dates and times are short; longer words are cut, as the parsers only
     // look at their first characters.
@@ -122,8 +152,9 @@ bool parseMapLine(const char* line, MapLine& out) {
     if (text::isBlank(*cursor)) return false;
     Word name = nextWord(cursor);
     Word size = nextWord(cursor);
+    Word rest = nextWord(cursor);
     uint32_t value = 0;
-    if (!copyName(name, out.name, mapNameMax) || !parseSize(size, value)) return false;
+    if (!copyName(name, out.name, mapNameMax) || !parseSize(size, value) || rest.length != 0) return false;
     out.mapSize = static_cast<int32_t>(value);
     return true;
 }

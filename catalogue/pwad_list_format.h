@@ -45,7 +45,8 @@ struct MapLine {
 };
 
 // Read a PWAD line or a map line (without its line end). False when the
-// line is malformed: a word missing, a name too long or empty, a size that
-// is not a 32-bit decimal number.
+// line is malformed: a word missing or one too many, a name too long or
+// empty, a size that is not a 32-bit decimal number, a date or time not of
+// the shape formatDosDate and formatDosTime write.
 bool parsePwadLine(const char* line, PwadLine& out);
 bool parseMapLine(const char* line, MapLine& out);

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "catalogue/pwad_list_format.h"
+#include "fileio/temporary_file.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void TPwadSearch::failList() {
     listError = listFile.errorCode;
     listFile.errorText(listErrorText);
     if (listFile.handle != -1) listFile.close();
-    dos::remove(tempName);
+    if (!tempFile.empty()) dos::remove(tempFile);
     pending.clear();
 }
 
@@ -63,11 +64,16 @@ bool TPwadSearch::flushPending() {
 int16_t TPwadSearch::search(const char* drives, const char* pattern) {
     listName = "PWAD.LST";
     foundCount = 0;
+    totalFound = 0;
     lastDir[0] = '\0';
     listError = 0;
     listErrorText[0] = '\0';
     pending.clear();
-    if (!listFile.open(tempName, BasicFileIO::modeCreate, BasicFileIO::permReadWrite)) {
+    tempFile.clear();
+    // One name: a rescan holds the catalogue's lock (rescanCatalogue), so a
+    // PWAD.TMP nobody holds is one a killed scan left.
+    removeStaleTemporaries(tempName, 1);
+    if (!createTemporary(listFile, tempName, tempFile, 1)) {
         listError = listFile.errorCode;
         listFile.errorText(listErrorText);
         return 0;
@@ -78,6 +84,12 @@ int16_t TPwadSearch::search(const char* drives, const char* pattern) {
     wad.reset();
     if (listFile.handle == -1) return -1;  // a write failed: the old list stays
 
+    // Not one drive could be searched: nothing is known, the old list stays.
+    if (searchedDrives == 0 && !unsearchedDrives.empty()) {
+        listFile.close();
+        dos::remove(tempFile);
+        return 0;
+    }
     if (foundCount == 0 && view != nullptr) {
         view->setPwadDetail("No PWADs found!", CatalogueView::dirLine);
         view->setPwadDetail("Refresh PWAD list using other drives...", CatalogueView::infoLine);
@@ -86,7 +98,7 @@ int16_t TPwadSearch::search(const char* drives, const char* pattern) {
 
     if (foundCount == 0) {
         listFile.close();
-        dos::remove(tempName);
+        dos::remove(tempFile);
         dos::remove(listName);
         return 0;
     }
@@ -97,13 +109,15 @@ int16_t TPwadSearch::search(const char* drives, const char* pattern) {
         failList();
         return -1;
     }
-    listFile.close();
-    rc = dos::replace(tempName, listName);
+    // Renamed while still open and locked, so that a start of another front
+    // end never takes it for a stale file in between.
+    rc = dos::replace(tempFile, listName);
     if (rc != 0) {
         listFile.setError(static_cast<int16_t>(rc));
         failList();
         return -1;
     }
+    listFile.close();
     return foundCount;
 }
 
@@ -148,9 +162,10 @@ int16_t TPwadSearch::onFile(const char* directory, const dos::FindData& file) {
     if (pending.size() >= writeBlock && !flushPending()) return -1;
 
     if (foundCount < INT16_MAX) ++foundCount;
+    ++totalFound;
     if (view != nullptr) {
         char text[32];
-        std::snprintf(text, sizeof text, "PWADs Found: %d", foundCount);
+        std::snprintf(text, sizeof text, "PWADs Found: %ld", static_cast<long>(totalFound));
         view->setPwadDetail(text, CatalogueView::dirLine);
     }
     return 0;

@@ -5,9 +5,10 @@
 // line (once per directory), its PWAD line and one line per map, in walk
 // order. ZORBIN.WAD, the system's own combined WAD, is never listed.
 //
-// The list is written to PWAD.TMP beside it, every write checked, and
-// replaces PWAD.LST only once it is complete, so a failed scan never leaves
-// a half-written list behind. A scan that finds nothing deletes PWAD.LST.
+// The list is written to PWAD.TMP beside it, created by this scan alone
+// (one a killed scan left is removed first), every write checked, and replaces PWAD.LST only once it is complete, so a failed scan
+// never leaves a half-written list behind. A scan that finds nothing
+// deletes PWAD.LST; one that could search none of its drives keeps it.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@
 #include "catalogue/file_search.h"
 #include "catalogue/wad_file_io.h"
 #include "fileio/basic_file_io.h"
+
+// The first name of the scan's temporary files (temporary_file.h).
+inline constexpr const char* pwadTemporaryName = "PWAD.TMP";
 
 class TPwadSearch : public TDriveSearch {
 public:
@@ -30,9 +34,12 @@ public:
     ~TPwadSearch() override;
 
     // Slot 0. The scan of `drives` for `pattern`. Returns the number of
-    // PWADs written, 0 when the list could not be created (no scan takes
-    // place), or -1 when writing it failed part way (the old PWAD.LST then
-    // stays as it was). listError holds the file error of either failure.
+    // PWADs written (at most 32767; totalFound counts on), 0 when the list
+    // could not be created (no scan takes place) or no drive could be
+    // searched (the old PWAD.LST stays), or -1 when writing it failed part
+    // way (the old PWAD.LST then stays as it was). listError holds the file
+    // error of either failure; unsearchedDrives names the drives that could
+    // not be searched.
     int16_t search(const char* drives, const char* pattern) override;
     // Slot 1. Adds one PWAD to the list. Returns -1 when the list is not
     // open or a write failed, else 0 (files that are no PWAD, hold no maps
@@ -46,9 +53,11 @@ public:
 
     BasicFileIO listFile;                  // the new list while search runs
     const char* listName = "PWAD.LST";
-    const char* tempName = "PWAD.TMP";
+    const char* tempName = pwadTemporaryName;     // first name of the temporary files
+    std::string tempFile;                  // the one this scan writes
     char lastDir[lastDirSize] = {};        // directory of the last directory line
     int16_t foundCount = 0;
+    int32_t totalFound = 0;                // PWADs written, not capped
     int16_t game;
     std::unique_ptr<WadFileIO> wad;        // reader for every file of the scan
     CatalogueView* view;

@@ -10,6 +10,7 @@
 // Each line is "Key = value" with CR LF; integers in decimal, booleans as
 // "True"/"False". Load and save walk the same table in their own orders.
 #include "core/settings.h"
+#include "core/settings_store.h"
 
 #include "core/front_end_model.h"
 #include "fileio/ini_io.h"
@@ -393,6 +394,7 @@ bool saveSettings(IniIO& ini, Settings& s) {
 void loadSettingsFile() {
     IniIO ini(settingsFileName);
     loadSettings(ini);
+    rememberLoadedSettings(ini.text, ini.hasText);
 }
 
 bool saveSettingsFile() {

@@ -11,6 +11,7 @@
 #include "app/ui/widgets.h"
 #include "core/settings.h"
 #include "dialogs/ui/opponent_dialog.h"
+#include "fileio/file_lock.h"
 #include "dialogs/ui/refused_chars_validator.h"
 #include "fileio/ini_io.h"
 #include "platform/text/text.h"
@@ -88,6 +89,9 @@ void PhoneBook::loadEntries() {
 bool PhoneBook::saveEntries() {
     saved = true;
     IniIO ini(settingsFileName);
+    // Takes turns with the saves of other front ends.
+    ini.lockFileName = frontEndLockName;
+    ini.lockSlot = settingsLockSlot;
     return savePhoneBook(ini, entries, current->ratingTexts);
 }
 

@@ -72,6 +72,7 @@ int16_t BasicFileIO::open(const char* path, OpenMode mode, int16_t permission) {
     int result = 0;
     switch (mode) {
     case modeCreate: result = dos::create(path, newHandle); break;
+    case modeCreateNew: result = dos::createNew(path, newHandle); break;
     case modeReadOnly: result = dos::open(path, dos::openRead, newHandle); break;
     case modeReadWrite: result = dos::open(path, dos::openReadWrite, newHandle); break;
     default: result = dos::errInvalidFunction; break;

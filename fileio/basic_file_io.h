@@ -29,6 +29,8 @@ public:
         modeReadWrite,  // an existing file, for reading and writing
         modeCreate,     // create or truncate, for reading and writing
         modeReadOnly,   // an existing file, for reading
+        modeCreateNew,  // a new file, for reading and writing; refused (80)
+                        // when the name is taken
     };
     enum SeekOrigin : int16_t { seekStart, seekCurrent, seekEnd };
 

@@ -60,6 +60,13 @@ IniIO::IniIO(const char* name) {
     BasicFileIO::close();
     hasText = readable;
     if (!hasText) text.clear();
+    loadedText = text;
+}
+
+IniIO::IniIO(const char* name, const std::string& loaded) : text(loaded), loadedText(loaded) {
+    std::snprintf(fileName, sizeof fileName, "%s", name == nullptr ? "" : name);
+    hasText = loaded.size() <= maxTextSize && loaded.find('\0') == std::string::npos;
+    if (!hasText) text.clear();
 }
 
 IniIO::~IniIO() {

@@ -21,8 +21,11 @@
 // The constructor reads the whole file into memory; reads are answered from
 // memory, writes change the text in memory, and save (also run by the
 // destructor) writes it back when it changed. A save never leaves a partly
-// written file: the text goes to a temporary file in the same directory,
-// which replaces the old file only once it is complete and on disk.
+// written file: the text goes to a temporary file of its own in the same
+// directory (temporary_file.h), which replaces the old file only once it is
+// complete and on disk. When another program saved the file since this
+// text was read, save reads it again and puts into it only what changed
+// here (ini_merge.h), so that neither program's changes are lost.
 //
 // Error codes: those of BasicFileIO and 1010 "Ini file is corrupted." (an
 // entry without "="). Once an error is recorded, reads give their defaults
@@ -64,6 +67,10 @@ public:
     // be read whole, is bigger than maxTextSize or holds a zero byte (it is
     // no settings text) gives no text: defaults, writes refused, never saved.
     explicit IniIO(const char* fileName);
+    // A store over `loaded`, the text this program read from `fileName`
+    // earlier (nothing is read now): its writes count as changes against
+    // that text when it is saved, whatever the file holds by then.
+    IniIO(const char* fileName, const std::string& loaded);
     // Runs save (its result is lost; callers that care call save first).
     ~IniIO() override;
 
@@ -73,10 +80,15 @@ public:
     const char* className() override;
 
     // Writes the text back when it changed since it was loaded or saved.
-    // Returns the number of bytes written, 0 when there was nothing to write
-    // (no text, or not modified), -1 when the file could not be written: the
-    // DOS error is recorded (5 for a read-only file, which stays as it was),
-    // the old file is left whole and the text stays modified.
+    // With lockFileName set, holds byte lockSlot of that file (FileLock)
+    // from reading the file again to replacing it, so that two programs'
+    // saves take turns. A file that no longer holds the text as it was
+    // loaded (another program saved it) is merged with: the text becomes
+    // that file with this store's changes in it. Returns the number of
+    // bytes written, 0 when there was nothing to write (no text, or not
+    // modified), -1 when the file could not be written: the DOS error is
+    // recorded (5 for a read-only file, which stays as it was), the old
+    // file is left whole and the text stays modified.
     int32_t save();
 
     // Copies the value of `key` in `section` into `out` (at most `max`
@@ -119,6 +131,9 @@ public:
     int16_t modified = 0;
     bool hasText = false;   // false: the file could not be read as a text
     std::string text;       // the whole file
+    std::string loadedText; // the file's text as read or last saved here
+    const char* lockFileName = nullptr;  // see save; not owned
+    uint32_t lockSlot = 0;
     size_t lastSection = 0; // "[" of the last header a section search examined
 
 private:
@@ -130,3 +145,8 @@ private:
     void deleteSection(size_t header);
     bool fits(size_t growth) const;
 };
+
+// The first name of the temporary files a save of `settingsFile` (a DOS
+// path) writes: its base name with the extension "$$$" (temporary_file.h
+// names the rest of the series). A start removes the stale ones with it.
+std::string iniTemporaryName(const char* settingsFile);

@@ -1,43 +1,57 @@
 // IniIO::save: writes the text back without ever leaving a partly written
-// file. The text goes to a temporary file beside the settings file, is
-// forced to the disk, and only then replaces the old file in one step; a
-// full disk or a crash leaves the old file whole.
+// file, and without losing what another program saved meanwhile. The file
+// is read again (under the lock when one is named); when it no longer holds
+// the text this store was loaded from, this store's changes are merged into
+// it. The result goes to a temporary file of this save's own beside the
+// settings file, is forced to the disk, and only then replaces the old file
+// in one step; a full disk or a crash leaves the old file whole.
 #include <cstdio>
 #include <string>
 
+#include "fileio/file_lock.h"
 #include "fileio/ini_io.h"
+#include "fileio/ini_merge.h"
+#include "fileio/temporary_file.h"
 #include "platform/dos/dos.h"
 
 namespace {
 
-// A free name for the temporary file in the directory of `path`: the file's
-// own base name with the extension "$$$" (or "$01" to "$99" when taken).
-std::string temporaryName(const std::string& path) {
+// The first name of the temporary files for `path`: its own base name (at
+// most 8 characters) with the extension "$$$".
+std::string firstTemporaryName(const std::string& path) {
     size_t nameStart = path.find_last_of("\\:");
     nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
     std::string directory = path.substr(0, nameStart);
     std::string base = path.substr(nameStart, path.find('.', nameStart) - nameStart);
     if (base.size() > 8) base.resize(8);
     if (base.empty()) base = "INI";
-    for (int n = 0; n < 100; ++n) {
-        char extension[8];
-        std::snprintf(extension, sizeof extension, n == 0 ? ".$$$" : ".$%02d", n);
-        std::string candidate = directory + base + extension;
-        uint8_t attributes = 0;
-        if (dos::getAttributes(candidate, attributes) != 0) return candidate;
-    }
-    return {};
+    return directory + base + ".$$$";
 }
 
-// True when the file can be opened for reading.
-bool readable(const std::string& path) {
+// The whole file as it stands. 0 with `content` filled; otherwise the DOS
+// error of the failed open or read. `usable` tells whether it is a text the
+// store could hold (no zero byte, not too big) and so can be merged with.
+int readWhole(const char* path, std::string& content, bool& usable) {
     int handle = -1;
-    if (dos::open(path, dos::openRead, handle) != 0) return false;
+    int rc = dos::open(path, dos::openRead, handle);
+    if (rc != 0) return rc;
+    content.clear();
+    char block[8192];
+    for (;;) {
+        uint32_t done = 0;
+        rc = dos::read(handle, block, sizeof block, done);
+        if (rc != 0 || done == 0) break;
+        content.append(block, done);
+        if (content.size() > IniIO::maxTextSize) break;
+    }
     dos::close(handle);
-    return true;
+    usable = content.size() <= IniIO::maxTextSize && content.find('\0') == std::string::npos;
+    return rc;
 }
 
 }  // namespace
+
+std::string iniTemporaryName(const char* settingsFile) { return firstTemporaryName(settingsFile); }
 
 int32_t IniIO::save() {
     if (!hasText || !modified) return 0;
@@ -53,6 +67,9 @@ int32_t IniIO::save() {
         return -1;
     };
 
+    FileLock lock;
+    if (lockFileName != nullptr) lock.acquire(lockFileName, lockSlot, true);
+
     uint8_t attributes = 0;
     int exists = dos::getAttributes(fileName, attributes);
     if (exists == 0 && (attributes & (dos::attrReadOnly | dos::attrDirectory)))
@@ -60,21 +77,30 @@ int32_t IniIO::save() {
     // A file there that cannot be read was never loaded into this text:
     // replacing it would put defaults in place of settings nobody has seen.
     // Refused as a read-only one is, so that the caller reports it.
-    if (exists == 0 && !readable(fileName)) return fail(dos::errAccessDenied, {});
+    std::string current;
+    bool mergeable = false;
+    if (exists == 0 && readWhole(fileName, current, mergeable) != 0) return fail(dos::errAccessDenied, {});
+    // Saved by another program since this text was read: its changes stay.
+    std::string merged;
+    const bool merging = exists == 0 && mergeable && current != loadedText;
+    if (merging) merged = mergeIniChanges(loadedText, text, current);
+    const std::string& output = merging ? merged : text;
 
-    std::string temporary = temporaryName(fileName);
-    if (temporary.empty()) return fail(dos::errAccessDenied, {});
-    if (!open(temporary.c_str(), modeCreate)) return fail(errorCode, {});
-    auto size = static_cast<int32_t>(text.size());
-    int32_t written = writeHuge(text.data(), size);
+    std::string temporary;
+    if (!createTemporary(*this, firstTemporaryName(fileName), temporary)) return fail(errorCode, {});
+    auto size = static_cast<int32_t>(output.size());
+    int32_t written = writeHuge(output.data(), size);
     if (written != size) return fail(written < 0 ? errorCode : int16_t(dos::errDiskFull), temporary);
     int result = dos::commit(handle);
     if (result != 0) return fail(static_cast<int16_t>(result), temporary);
-    BasicFileIO::close();
-
+    // Renamed while still open and locked, so that a start of another
+    // front end never takes it for a stale file in between.
     result = exists == 0 ? dos::replace(temporary, fileName) : dos::rename(temporary, fileName);
     if (result != 0) return fail(static_cast<int16_t>(result), temporary);
+    BasicFileIO::close();
 
+    if (merging) text = std::move(merged);
+    loadedText = text;
     modified = 0;
     if (earlierCode != 0) {
         errorCode = earlierCode;

@@ -14,6 +14,7 @@
 #include "app/ui/info_line.h"
 #include "app/ui/main_window.h"
 #include "core/front_end_model.h"
+#include "core/settings_store.h"
 #include "dialogs/phone_book.h"
 #include "dialogs/trashcan.h"
 #include "dialogs/ui/pdf_dialog.h"
@@ -36,6 +37,18 @@ const char* const settingsNotSavedMessage =
     "The settings could not be saved to ZORBIN.INI. The disk may be full or write-protected.";
 
 namespace {
+
+// The warning of a failed save: the usual text when the disk refused the
+// file, else what failed, as the store recorded it.
+std::string settingsSaveFailure(const IniIO& store) {
+    switch (store.errorCode) {
+    case 0:
+    case dos::errAccessDenied:
+    case dos::errDiskFull:
+    case dos::errWriteFault: return settingsNotSavedMessage;
+    default: return std::string("The settings could not be saved to ZORBIN.INI.\n") + store.errorMessage;
+    }
+}
 
 constexpr int clockWidth = 9;
 constexpr int heapWidth = 13;
@@ -243,20 +256,25 @@ void TVovoDedevApp::rescanDrives() {
     runState().rescanRequested = 0;
 }
 
-bool TVovoDedevApp::saveSettingsAndTable() {
+bool TVovoDedevApp::saveSettingsAndTable(std::string* failure) {
     if (mainWindow != nullptr) mainWindow->copyDataToSettings();
     // The settings and the replacement table reach the file in one save: a
     // crash between two saves would leave the new settings beside the old
     // table.
-    IniIO ini(settingsFileName);
+    // Only what this front end changed goes into the file, as another front
+    // end may have saved it meanwhile (SettingsStore).
+    SettingsStore ini;
     bool saved = writeSettings(ini);
     if (mainWindow != nullptr) saved = mainWindow->saveReplacements(ini) && saved;
-    return ini.save() > 0 && saved;
+    saved = ini.save() > 0 && saved;
+    if (!saved && failure != nullptr) *failure = settingsSaveFailure(ini);
+    return saved;
 }
 
 bool TVovoDedevApp::exitZorbin() {
-    const bool saved = saveSettingsAndTable();
-    if (!saved) messageBox(settingsNotSavedMessage, mfWarning | mfOKButton);
+    std::string failure;
+    const bool saved = saveSettingsAndTable(&failure);
+    if (!saved) messageBox(failure.c_str(), mfWarning | mfOKButton);
     postCommand(cmQuit);
     return saved;
 }

@@ -66,7 +66,8 @@ public:
     // replacement table saved in one save of ZORBIN.INI, as the exit
     // command saves them (also when SIGHUP or SIGTERM ends the program).
     // False when the file could not be written; shows nothing.
-    bool saveSettingsAndTable();
+    // `failure`, when given, gets the warning text of a failed save.
+    bool saveSettingsAndTable(std::string* failure = nullptr);
 
     MainWindow* mainWindow = nullptr;
     TClockView* clock = nullptr;

@@ -59,7 +59,9 @@ constexpr int maxPath = 80;
 
 // Makes the machine in host directory `machineDir` the current one for this
 // process (reads its MACHINE.CFG; relative drive directories in it are
-// taken from `machineDir`). Returns 0, or a DOS error number when the
+// taken from `machineDir`). A drive mapped onto the host's process or
+// kernel views (/proc, /sys, or a link into them) is refused and stays
+// unmapped: walking it would follow other processes' directories. Returns 0, or a DOS error number when the
 // directory or its MACHINE.CFG cannot be read. Also resets the DOS current
 // drive and directory to the drive holding the host working directory
 // (drive C:, or the first mapped one, at its root when none holds it).
@@ -73,6 +75,11 @@ int useMachineFromEnvironment();
 
 // Host directory of the current machine; empty when there is none.
 std::string machineDir();
+
+// True when the host working directory lies inside one of the drives (the
+// DOS current directory then stands for it); false when the program was
+// started from elsewhere and the current directory is only a drive's root.
+bool workingDirectoryInside();
 
 // ---- Paths -------------------------------------------------------------
 
@@ -128,6 +135,10 @@ enum SeekOrigin : int { seekSet = 0, seekCur = 1, seekEnd = 2 };
 int open(const std::string& dosPath, int mode, int& handle);
 // Creates or truncates a file for reading and writing.
 int create(const std::string& dosPath, int& handle);
+// Creates a new file for reading and writing, as DOS's "create new file":
+// errFileExists when the name is taken, also by a file another process
+// creates at the same moment, so two writers never share one file.
+int createNew(const std::string& dosPath, int& handle);
 int close(int handle);
 // One read or write; `done` gets the byte count (a short count is no error).
 // A write of zero bytes writes nothing (it does not cut the file as DOS's
@@ -164,6 +175,17 @@ int replace(const std::string& source, const std::string& target);
 int makeDirectory(const std::string& dosPath);
 int removeDirectory(const std::string& dosPath);
 int getAttributes(const std::string& dosPath, uint8_t& attributes);
+
+// ---- Region locks (DOS function 5Ch) --------------------------------------
+
+// Locks `length` bytes from `offset` of a file open for writing, for this
+// handle alone: any other handle, of this process or another, that asks
+// for an overlapping region gets errLockViolation, or with `wait` waits
+// until it is free. The lock ends with unlockRegion, with close, and when
+// the process ends however it ends, so a killed program leaves none behind.
+// A handle open for reading only is refused (errAccessDenied).
+int lockRegion(int handle, uint32_t offset, uint32_t length, bool wait = false);
+int unlockRegion(int handle, uint32_t offset, uint32_t length);
 
 // ---- Find first / find next ---------------------------------------------
 

@@ -179,6 +179,49 @@ int create(const std::string& dosPath, int& handle) {
     return error;
 }
 
+int createNew(const std::string& dosPath, int& handle) {
+    ResolvedPath resolved;
+    int error = resolveTarget(dosPath, resolved);
+    if (error != errNone) return error;
+    if (resolved.isRoot) return errAccessDenied;
+    if (resolved.index >= 0) return errFileExists;
+    // O_EXCL settles a race with another process creating the same name.
+    error = openHost(resolved.hostPath, O_RDWR | O_CREAT | O_EXCL, openReadWrite, checkRegular, handle);
+    if (error == errNone) forgetListing(resolved.parent.hostPath);
+    return error;
+}
+
+int lockRegion(int handle, uint32_t offset, uint32_t length, bool wait) {
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr || slot->fd <= 2) return errInvalidHandle;
+    if (slot->mode == openRead) return errAccessDenied;
+    // Open file description locks: held by the handle, not the process, so
+    // two handles of one program exclude each other as two programs do.
+    struct flock region {};
+    region.l_type = F_WRLCK;
+    region.l_whence = SEEK_SET;
+    region.l_start = static_cast<off_t>(offset);
+    region.l_len = static_cast<off_t>(length);
+    int result;
+    do {
+        result = ::fcntl(slot->fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &region);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return errNone;
+    if (errno == EAGAIN || errno == EACCES) return errLockViolation;
+    return dosErrorFromErrno(errno);
+}
+
+int unlockRegion(int handle, uint32_t offset, uint32_t length) {
+    HandleSlot* slot = slotOf(handle);
+    if (slot == nullptr || slot->fd <= 2) return errInvalidHandle;
+    struct flock region {};
+    region.l_type = F_UNLCK;
+    region.l_whence = SEEK_SET;
+    region.l_start = static_cast<off_t>(offset);
+    region.l_len = static_cast<off_t>(length);
+    return ::fcntl(slot->fd, F_OFD_SETLK, &region) == 0 ? errNone : dosErrorFromErrno(errno);
+}
+
 int close(int handle) {
     HandleSlot* slot = slotOf(handle);
     if (slot == nullptr) return errInvalidHandle;

@@ -48,6 +48,18 @@ int firstMappedDrive(const MachineState& state) {
     return 2;
 }
 
+// The host's views of processes and of the kernel: a drive there would
+// let a walk follow other processes' directories and files that never end.
+bool isProcessView(const std::string& root) {
+    std::string rest;
+    for (const char* refused : {"/proc", "/sys"}) {
+        if (hostPathWithin(root, refused, rest)) return true;
+        const std::string real = realHostPath(root);
+        if (!real.empty() && hostPathWithin(real, refused, rest)) return true;
+    }
+    return false;
+}
+
 bool environmentTried = false;
 int environmentResult = errPathNotFound;
 
@@ -80,7 +92,8 @@ int useMachine(const std::string& dir) {
         if (given.empty()) continue;
         // A relative drive directory is taken from the machine directory,
         // wherever the program that reads the machine was started.
-        state.roots[drive] = normalizeHostPath(given[0] == '/' ? given : absolute + "/" + given);
+        std::string root = normalizeHostPath(given[0] == '/' ? given : absolute + "/" + given);
+        if (!isProcessView(root)) state.roots[drive] = root;
     }
     forgetAllListings();
     forgetWalks();
@@ -89,7 +102,10 @@ int useMachine(const std::string& dir) {
     state.currentDrive = firstMappedDrive(state);
     std::string here = logicalWorkingDirectory();
     std::string dosHere;
-    if (!here.empty() && hostToDosPath(here, dosHere) == errNone) placeCurrentDirectory(state, dosHere);
+    if (!here.empty() && hostToDosPath(here, dosHere) == errNone) {
+        placeCurrentDirectory(state, dosHere);
+        state.startedInside = true;
+    }
     return errNone;
 }
 
@@ -104,6 +120,8 @@ int useMachineFromEnvironment() {
     if (environmentResult != errNone) environmentResult = errPathNotFound;
     return environmentResult;
 }
+
+bool workingDirectoryInside() { return machineState().present && machineState().startedInside; }
 
 std::string machineDir() { return machineState().present ? machineState().dir : std::string(); }
 

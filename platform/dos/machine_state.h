@@ -16,6 +16,7 @@ struct MachineState {
     std::string roots[26];                       // normalised host directory per drive
     int currentDrive = 2;                        // 0 = A:
     std::vector<std::string> currentDirs[26];    // short names from the drive's root
+    bool startedInside = false;                  // the host working directory lay in a drive
 };
 
 MachineState& machineState();
