@@ -8,8 +8,9 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (isBlank(text.front()) || text.front() == '\r')) text.remove_prefix(1);
-    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+    auto cut = [](char c) { return isBlank(c) || c == '\r' || c == '\n'; };
+    while (!text.empty() && cut(text.front())) text.remove_prefix(1);
+    while (!text.empty() && cut(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -173,6 +174,8 @@ void appendSection(std::vector<Section>& sections, const Section& section) {
 
 std::string mergeIniChanges(std::string_view baselineText, std::string_view mineText,
                             std::string_view currentText) {
+    // Nothing there (an empty file): nothing of the other program's to keep.
+    if (currentText.empty()) return std::string(mineText);
     const std::vector<Section> baseline = parse(baselineText);
     const std::vector<Section> mine = parse(mineText);
     std::vector<Section> current = parse(currentText);
