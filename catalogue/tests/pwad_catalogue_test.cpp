@@ -108,11 +108,12 @@ TEST_F(PwadCatalogueTest, LineLengthLimitIsExact) {
     EXPECT_EQ(view.information, (Lines{corruptListMessage}));
 }
 
-TEST_F(PwadCatalogueTest, AZeroByteEndsALineAndWhereALineWouldStartTheList) {
-    const char bytes[] = "C:\r\nA 1 05-Jan-95 3:04pm\0>E1M1 1\r\n\0B 1 05-Jan-95 3:04pm\r\n>E1M2 1\r\n";
+TEST_F(PwadCatalogueTest, AZeroByteMakesTheListCorruptAtItsLine) {
+    // No list the scan writes holds one: two scans writing one file do.
+    const char bytes[] = "C:\r\nA 1 05-Jan-95 3:04pm\r\n>E1M1 1\r\nB 1 05-Jan-95 3:04pm\0>E1M1 1\r\n\0C 1 05-Jan-95 3:04pm\r\n";
     std::string text(bytes, sizeof bytes - 1);
     EXPECT_EQ(load(text), 1);
-    EXPECT_TRUE(view.information.empty());
+    EXPECT_EQ(view.information, (Lines{corruptListMessage}));
     EXPECT_EQ(summary(), (Lines{"A:E1M1"}));
 }
 

@@ -18,12 +18,12 @@
 #include "catalogue/tests/recording_view.h"
 #include "fileio/file_lock.h"
 #include "platform/dos/dos.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using wadfix::WadBuilder;
+using wadmaker::WadBuilder;
 using Lines = std::vector<std::string>;
 
 // A machine whose MACHINE.CFG the test writes: drive C is <root>/c, the
