@@ -58,7 +58,11 @@ int runKeysTool(const std::vector<std::string>& args) {
         size_t stored = 0;
         while (stored < bytes.size() && pushKeystroke(static_cast<uint8_t>(bytes[stored]), 0)) ++stored;
         std::printf("%zu\n", stored);
-        return stored == bytes.size() ? 0 : 1;
+        if (stored == bytes.size()) return 0;
+        // The buffer holds 15 keystrokes, as the BIOS's does: the rest is lost.
+        std::fprintf(stderr, "keys: the keyboard buffer is full: %zu of %zu keys were dropped.\n",
+                     bytes.size() - stored, bytes.size());
+        return 1;
     }
     if (command == "show" && args.size() == 1) {
         for (uint16_t key : buffer().peekAll()) std::printf("%02X %02X\n", key & 0xFF, key >> 8);

@@ -212,6 +212,32 @@ TEST(KeysTool, PushShowClear) {
     keyboard::installBuffer(nullptr);
 }
 
+TEST(KeysTool, KeysThatDoNotFitAreCounted) {
+    TempDir dir;
+    keyboard::installBuffer(keyboard::makeFileBuffer(dir.path));
+    const struct {
+        std::string keys;
+        size_t before;  // keystrokes already waiting
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"0123456789ABCDE", 0, "15\n", ""},
+        {"0123456789ABCDEFGHIJ", 0, "15\n", "keys: the keyboard buffer is full: 5 of 20 keys were dropped.\n"},
+        {"AB", 14, "1\n", "keys: the keyboard buffer is full: 1 of 2 keys were dropped.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        keyboard::buffer().clear();
+        for (size_t i = 0; i < c.before; ++i) keyboard::pushKeystroke('x', 0);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(keyboard::runKeysTool({"push", c.keys}), c.err.empty() ? 0 : 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+    }
+    keyboard::installBuffer(nullptr);
+}
+
 TEST(KeysTool, UsageErrors) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(keyboard::runKeysTool({}), 2);
