@@ -1,6 +1,7 @@
 // Two ZORBIN.EXE on one machine in real terminals (tmux), and starts that
 // find what earlier ones left: both front ends change different settings
-// and leave at the same moment, and both changes are in ZORBIN.INI;
+// and leave at the same moment, and both changes are in ZORBIN.INI; a
+// rescan while another front end scans says so and leaves the list alone;
 // temporary files a killed front end left are removed at the next start,
 // one a running program holds is not; a start from a host directory
 // outside the machine works in the program's own directory.
@@ -104,6 +105,38 @@ TEST_F(TwoFrontEndsTest, BothLeavingAtOnceKeepEachOnesChanges) {
     for (const char* key : {"Map01 = 0 0", "Map02 = 0 0", "Map03 = 0 0"})
         EXPECT_NE(ini.find(key), std::string::npos) << key << "\n" << ini;
     for (const char* name : {"ZORBIN.$$$", "ZORBIN.$01", "PWAD.TMP"}) EXPECT_FALSE(exists(name)) << name;
+}
+
+TEST_F(TwoFrontEndsTest, ARescanWhileAnotherFrontEndScansSaysSoAndKeepsTheList) {
+    const std::string list = read("PWAD.LST");
+    ASSERT_TRUE(wadmaker::WadBuilder().map("E1M3").write(machine.hostPath('C', "WADS/NEW.WAD")));
+    TmuxPane pane(command(), "tmux-256color");
+    ASSERT_TRUE(pane.waitFor("TWO")) << pane.screen();
+    {
+        // Another front end's rescan holds the catalogue's byte of ZORBIN.LCK.
+        int other = ::open((programDir + "/ZORBIN.LCK").c_str(), O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(other, 0);
+        struct flock region {};
+        region.l_type = F_WRLCK;
+        region.l_start = 0;
+        region.l_len = 1;
+        ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &region), 0);
+        pane.keys("F5");
+        ASSERT_TRUE(pane.waitFor("File Search")) << pane.screen();
+        pane.keys("Enter");
+        ASSERT_TRUE(pane.waitFor("Another front end is rescanning")) << pane.screen();
+        pane.keys("Enter");
+        EXPECT_EQ(read("PWAD.LST"), list);
+        ::close(other);
+    }
+    // Once it has finished, the rescan runs.
+    pane.keys("F5");
+    ASSERT_TRUE(pane.waitFor("File Search")) << pane.screen();
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitFor("NEW")) << pane.screen();
+    EXPECT_NE(read("PWAD.LST").find("NEW "), std::string::npos) << read("PWAD.LST");
+    pane.keys("M-x");
+    EXPECT_EQ(pane.exitCode(), 0) << pane.screen();
 }
 
 TEST_F(TwoFrontEndsTest, AStartRemovesTheTemporaryFilesOfKilledFrontEndsOnly) {
