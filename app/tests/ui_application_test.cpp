@@ -17,6 +17,7 @@
 #include "catalogue/pwad_catalogue.h"
 #include "core/settings.h"
 #include "core/tests/scratch_drive.h"
+#include "fileio/ini_io.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/tui/headless_screen.h"
 #include "wadmaker/wad_maker.h"
@@ -468,6 +469,28 @@ TEST_F(ApplicationTest, SetupModeWithTheDriveListCancelled) {
     EXPECT_FALSE(drive.exists("PWAD.LST"));
     EXPECT_EQ(count(cmRescanDrives), 0);
     EXPECT_FALSE(screen->finished());
+}
+
+TEST(SettingsSaveFailure, SaysWhatFailed) {
+    const struct {
+        int16_t code;
+        std::string message;
+    } cases[] = {
+        {0, settingsNotSavedMessage},  // an entry the store refused
+        {dos::errAccessDenied, settingsNotSavedMessage},
+        {dos::errDiskFull, settingsNotSavedMessage},
+        {dos::errWriteFault, settingsNotSavedMessage},
+        {dos::errFileNotFound, "The settings could not be saved to ZORBIN.INI.\nIniIO: File not found"},
+        {dos::errPathNotFound, "The settings could not be saved to ZORBIN.INI.\nIniIO: Path not found"},
+        {dos::errLockViolation, "The settings could not be saved to ZORBIN.INI.\nIniIO: Lock violation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        IniIO store("C:\\NOWHERE\\ZORBIN.INI", std::string());
+        if (c.code != 0) store.setError(c.code);
+        EXPECT_EQ(settingsSaveFailure(store), c.message);
+        store.modified = 0;
+    }
 }
 
 }  // namespace

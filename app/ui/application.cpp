@@ -36,10 +36,6 @@ const char* const mapAuthorNotice =
 const char* const settingsNotSavedMessage =
     "The settings could not be saved to ZORBIN.INI. The disk may be full or write-protected.";
 
-namespace {
-
-// The warning of a failed save: the usual text when the disk refused the
-// file, else what failed, as the store recorded it.
 std::string settingsSaveFailure(const IniIO& store) {
     switch (store.errorCode) {
     case 0:
@@ -49,6 +45,8 @@ std::string settingsSaveFailure(const IniIO& store) {
     default: return std::string("The settings could not be saved to ZORBIN.INI.\n") + store.errorMessage;
     }
 }
+
+namespace {
 
 constexpr int clockWidth = 9;
 constexpr int heapWidth = 13;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/tui/tui.h"
 
@@ -30,6 +31,12 @@ class THeapView;
 // The texts the application shows itself.
 extern const char* const mapAuthorNotice;
 extern const char* const settingsNotSavedMessage;
+
+class IniIO;
+// The warning of a failed save of the settings: settingsNotSavedMessage
+// when the disk refused the file (full, write-protected, a write fault, an
+// entry refused), else what failed, as the store recorded it.
+std::string settingsSaveFailure(const IniIO& store);
 
 class TVovoDedevApp : public tui::TApplication {
 public:
