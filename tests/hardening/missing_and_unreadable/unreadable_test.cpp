@@ -84,6 +84,23 @@ TEST_F(UnreadableTest, AnUnreadableSettingsFileIsKeptAndTheSaveSaysSo) {
     }
 }
 
+// A start directory the user cannot read (RootDir on C:, the one drive to
+// search): the drive is named as one that could not be searched, and the
+// old list stays, since nothing was learnt.
+TEST_F(UnreadableTest, ADriveThatCannotBeReadIsNamedAndTheOldListStays) {
+    machine.writeFile("ZORBIN/ZORBIN.INI", "[Zorbin]\r\nUseZEM = False\r\nSearchDrives = C\r\nRootDir = \\LOCKED\r\n");
+    ASSERT_TRUE(dos::testing::TempMachine::makeDirs(machine.host("LOCKED")));
+    const std::string list = machine.readFile("ZORBIN/PWAD.LST");
+    machine.giveToNobody();
+    machine.setMode("LOCKED", 0000);
+    const std::string report = frontEnd("F5 Enter Alt-X");
+    EXPECT_NE(report.find("box Information: Drive(s) C: could not be searched. The old PWAD list is kept.\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(machine.readFile("ZORBIN/PWAD.LST"), list);
+    EXPECT_FALSE(machine.exists("ZORBIN/PWAD.TMP"));
+}
+
 // A file of the game run that the user cannot read or replace: the PWAD
 // (or its whole directory) at build time, or a ZORBIN.WAD, ZORBIN.RSP or
 // ZORB-IN.BAT left by an earlier run. Each gives its message; nothing is
