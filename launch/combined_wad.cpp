@@ -11,6 +11,7 @@
 #include "core/front_end_model.h"
 #include "fileio/basic_file_io.h"
 #include "fileio/bulk_copy.h"
+#include "launch/map_resources.h"
 #include "platform/tui/tui.h"
 
 namespace {
@@ -100,7 +101,11 @@ bool writeHeader(BasicFileIO& output, int32_t entries, int32_t directoryOffset) 
 class CombinedWadBuilder {
 public:
     CombinedWadBuilder(const FrontEndModel& model, CatalogueView& progress)
-        : model(model), progress(progress), source("PWAD") {
+        : model(model),
+          progress(progress),
+          source("PWAD"),
+          resources(model.choices().DoomMode,
+                    model.settings.programs.game[model.choices().DoomMode == modeDoom2 ? 1 : 0].Dir) {
         source.collectLumps = 1;
     }
 
@@ -153,6 +158,13 @@ private:
             warnAbout(cannotOpenFormat, path.c_str());
             return false;
         }
+        std::string faultPath;
+        if (!resources.addMap(source, path, mapName, marker, faultPath)) {
+            warnAbout(copyErrorFormat, faultPath.c_str());
+            source.freeMaps();
+            source.close();
+            return false;
+        }
         const bool copied = copyLumps(mapName, marker, path.c_str());
         source.freeMaps();
         source.close();
@@ -184,6 +196,11 @@ private:
             const char* name = wadLumpNames[lump->kind];
             if (!appendEntry(name, lump->size)) return false;
             progress.setPwadDetail(name, CatalogueView::infoLine);
+            if (resources.rewrites(path, lump->kind)) {
+                if (!copyRewritten(*lump, path)) return false;
+                sourcePosition = -1;
+                continue;
+            }
             if (lump->filePosition != sourcePosition &&
                 source.seek(lump->filePosition, BasicFileIO::seekStart) != lump->filePosition) {
                 warnAbout(copyErrorFormat, path);
@@ -199,6 +216,49 @@ private:
         return true;
     }
 
+    // A map lump whose texture or flat names are renamed: read whole,
+    // rewritten, written.
+    bool copyRewritten(const WadLump& lump, const char* path) {
+        std::string data(size_t(lump.size), '\0');
+        if (source.seek(lump.filePosition, BasicFileIO::seekStart) != lump.filePosition ||
+            source.readHuge(data.data(), lump.size) != lump.size) {
+            warnAbout(copyErrorFormat, path);
+            return false;
+        }
+        resources.rewrite(path, lump.kind, data);
+        if (output.writeHuge(data.data(), lump.size) != lump.size) {
+            warnAbout(copyErrorFormat, path);
+            return false;
+        }
+        outputPosition += lump.size;
+        return true;
+    }
+
+    // Writes `data` at the output's position; false after the warning.
+    bool writeData(const std::string& data) {
+        const int32_t size = int32_t(data.size());
+        if (output.writeHuge(data.data(), size) != size) {
+            warn(writeErrorMessage);
+            return false;
+        }
+        outputPosition += size;
+        return true;
+    }
+
+    // The textures, patches, music and flats the maps need, after the maps.
+    bool appendResources() {
+        for (const wadres::OutputLump& lump : resources.lumps()) {
+            if (lump.data.size() > size_t(INT32_MAX - outputPosition)) {
+                warn(writeErrorMessage);
+                return false;
+            }
+            if (!appendEntry(lump.name.c_str(), int32_t(lump.data.size()))) return false;
+            progress.setPwadDetail(lump.name.c_str(), CatalogueView::infoLine);
+            if (!writeData(lump.data)) return false;
+        }
+        return true;
+    }
+
     // An entry at the output's current position.
     bool appendEntry(const char* name, int32_t size) {
         if (!directory.append(name, outputPosition, size)) {
@@ -210,6 +270,7 @@ private:
 
     // The directory after the data, then the final header at the start.
     bool finish() {
+        if (!appendResources()) return false;
         const int32_t directoryOffset = outputPosition;
         const bool written = output.writeHuge(directory.data(), directory.byteCount()) == directory.byteCount() &&
                              output.seek(0, BasicFileIO::seekStart) == 0 &&
@@ -228,6 +289,7 @@ private:
     BasicFileIO output;
     BulkCopy copier;  // one buffer for every lump of the build
     OutputDirectory directory;
+    MapResources resources;
     // The output's position: every byte written so far was counted.
     int32_t outputPosition = 0;
 };

@@ -166,7 +166,7 @@ TEST_F(CombinedWadTest, DoomMapGoesUnderTheMarkerOfTheReplacedSlot) {
     wadmaker::WadBuilder wad;
     addMap(wad, "E1M1", mapLumps("one-e1m1"));
     addMap(wad, "E1M7", e1m7);
-    wad.lump("TEXTURE1", "not a map lump");
+    wad.lump("ENDOOM", "not a map lump");
     writeList({writePwad("ONE", wad, {"E1M1", "E1M7"})});
     open();
     replace(0, "E1M7", 2);
