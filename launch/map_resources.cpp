@@ -1,41 +1,7 @@
 #include "launch/map_resources.h"
 
 #include "catalogue/wad_file_io.h"
-#include "platform/dos/machine.h"
-
-namespace {
-
-// The IWAD files of each game (DoomMode), in the order they are tried.
-const std::vector<const char*> iwadNames[2] = {
-    {"DOOM.WAD", "DOOM1.WAD"},
-    {"DOOM2.WAD", "PLUTONIA.WAD", "TNT.WAD"},
-};
-const char* const machineIwadKeys[2] = {"iwad.doom", "iwad.doom2"};
-
-}  // namespace
-
-WadFileSource::WadFileSource(WadFileIO& wad) : wad(wad) {
-    const int32_t count = wad.entryCount();
-    directory.reserve(size_t(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const WadEntry entry = wad.entry(i);
-        wadres::DirectoryEntry out;
-        out.name = wadres::lumpName(entry.name);
-        out.position = entry.filePosition;
-        out.size = entry.size;
-        directory.push_back(std::move(out));
-    }
-}
-
-bool WadFileSource::readLump(size_t index, std::string& data) {
-    if (index >= directory.size()) return false;
-    const wadres::DirectoryEntry& entry = directory[index];
-    if (entry.position < 0 || entry.size < 0) return false;
-    data.assign(size_t(entry.size), '\0');
-    if (entry.size == 0) return true;
-    return wad.seek(entry.position, BasicFileIO::seekStart) == entry.position &&
-           wad.readHuge(data.data(), entry.size) == entry.size;
-}
+#include "launch/game_iwad.h"
 
 bool holdsMoreThanMaps(const WadFileIO& wad) {
     const int32_t count = wad.entryCount();
@@ -51,30 +17,10 @@ MapResources::MapResources(int16_t game, std::string gameDir) : game(game), game
 bool MapResources::loadBase(std::string& faultPath) {
     if (baseTried) return true;
     baseTried = true;
-    const int index = game == gameDoom2 ? 1 : 0;
-    const std::string hostIwad = dos::machineConfig().value(machineIwadKeys[index]);
-    if (!hostIwad.empty()) {
-        wadres::HostWadFile iwad;
-        if (iwad.open(hostIwad)) {
-            if (!merge.setBase(iwad).failed()) return true;
-            faultPath = hostIwad;
-            return false;
-        }
-    }
-    for (const char* name : iwadNames[index]) {
-        std::string path = gameDir;
-        if (!path.empty() && path.back() != '\\') path += '\\';
-        path += name;
-        WadFileIO iwad("IWAD");
-        if (!iwad.openWad(path.c_str(), BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) continue;
-        WadFileSource source(iwad);
-        const bool ok = !merge.setBase(source).failed();
-        iwad.close();
-        if (ok) return true;
-        faultPath = path;
-        return false;
-    }
-    return true;
+    GameIwad iwad = openGameIwad(game, gameDir);
+    if (!iwad.wad || !merge.setBase(*iwad.wad).failed()) return true;
+    faultPath = iwad.path;
+    return false;
 }
 
 bool MapResources::addMap(WadFileIO& source, const std::string& path, const char* mapName, const char* marker,

@@ -4,11 +4,9 @@
 // clashing names renamed and its SIDEDEFS and SECTORS rewritten to match.
 // A build whose PWADs hold nothing but maps carries nothing.
 //
-// The IWAD is the one the game will load: the machine's "iwad.doom" or
-// "iwad.doom2" when the machine names one, else DOOM.WAD or DOOM1.WAD
-// (DOOM), DOOM2.WAD, PLUTONIA.WAD or TNT.WAD (DOOM II) in the game's
-// directory. Without an IWAD the textures carried are the PWADs' alone,
-// as the game has them when a PWAD is played by itself.
+// The IWAD is the one the game will load (launch/game_iwad.h). Without an
+// IWAD the textures carried are the PWADs' alone, as the game has them when
+// a PWAD is played by itself.
 #pragma once
 
 #include <cstdint>
@@ -18,18 +16,6 @@
 #include "wadres/resource_merge.h"
 
 class WadFileIO;
-
-// The directory of an open WadFileIO and its lumps read through it.
-class WadFileSource : public wadres::WadSource {
-public:
-    explicit WadFileSource(WadFileIO& wad);
-    const std::vector<wadres::DirectoryEntry>& entries() const override { return directory; }
-    bool readLump(size_t index, std::string& data) override;
-
-private:
-    WadFileIO& wad;
-    std::vector<wadres::DirectoryEntry> directory;
-};
 
 class MapResources {
 public:
