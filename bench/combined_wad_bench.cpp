@@ -12,6 +12,10 @@
 //   (c) for comparison: the same files copied by a plain read/write loop
 //       through a 32000-byte buffer, the chunk every copy of ours uses
 // and prints (a)/(b) and (c)/(b). Target for (a)/(b): at most 1.1.
+// Then the same for 8 PWADs of one map each that carry textures, patches,
+// flats and music of their own, merged with the game's IWAD (freedoom2
+// when installed) into ZORBIN.WAD (see combined_wad_resources.h); target
+// at most 1.3.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -29,6 +33,7 @@
 #include <vector>
 
 #include "app/ui/main_window.h"
+#include "bench/combined_wad_resources.h"
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/pwad_list_format.h"
 #include "core/settings.h"
@@ -52,6 +57,8 @@ struct Options {
 };
 
 constexpr int mapsPerPwad = 8;
+// PWADs of the second part, each a map with its own resources.
+constexpr int resourcePwads = 8;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -218,6 +225,7 @@ int main(int argc, char** argv) {
     std::printf("  loop / cat        %8.2f (what the chunk size alone costs)\n", bestPlain / bestCat);
 
     tui::TObject::destroy(window);
+    if (!benchResourceBuild(base, drive, resourcePwads, options.mapKilobytes, options.rounds, warnings)) return 1;
     tui::setMessageBoxHandler(nullptr);
     tui::TScreen::setRoot(nullptr);
     freeCatalogue();

@@ -235,7 +235,7 @@ private:
     }
 
     // Writes `data` at the output's position; false after the warning.
-    bool writeData(const std::string& data) {
+    bool writeData(std::string_view data) {
         const int32_t size = int32_t(data.size());
         if (output.writeHuge(data.data(), size) != size) {
             warn(writeErrorMessage);

@@ -1,5 +1,6 @@
 #include "launch/game_iwad.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/dos/machine.h"
@@ -50,10 +51,16 @@ bool WadFileSource::readLump(size_t index, std::string& data) {
     if (index >= directory.size()) return false;
     const wadres::DirectoryEntry& entry = directory[index];
     if (entry.position < 0 || entry.size < 0) return false;
-    data.assign(size_t(entry.size), '\0');
+    data.resize(size_t(entry.size));
     if (entry.size == 0) return true;
-    return wad.seek(entry.position, BasicFileIO::seekStart) == entry.position &&
-           wad.readHuge(data.data(), entry.size) == entry.size;
+    if (wad.seek(entry.position, BasicFileIO::seekStart) != entry.position) return false;
+    // Straight into the lump's bytes, a chunk a read, as readHuge reads.
+    for (int32_t done = 0; done < entry.size;) {
+        const int32_t chunk = std::min<int32_t>(entry.size - done, BasicFileIO::hugeChunk);
+        if (wad.read(data.data() + done, uint16_t(chunk)) != chunk) return false;
+        done += chunk;
+    }
+    return true;
 }
 
 GameIwad openGameIwad(int16_t game, const std::string& gameDir) {

@@ -248,15 +248,21 @@ bool ResourceMerge::empty() const {
 
 std::vector<OutputLump> ResourceMerge::lumps() const {
     std::vector<OutputLump> out;
+    written.clear();
+    written.reserve(3);
     const char* const listNames[2] = {"TEXTURE1", "TEXTURE2"};
     for (size_t list = 0; list < 2; ++list) {
         if (!listChanged[list]) continue;
         std::vector<TextureRecord> records;
         records.reserve(lists[list].size());
         for (const Texture& texture : lists[list]) records.push_back(texture.record);
-        out.push_back({listNames[list], writeTextures(records)});
+        written.push_back(writeTextures(records));
+        out.push_back({listNames[list], written.back()});
     }
-    if (patchFields.size() != basePatchCount) out.push_back({"PNAMES", writePatchNames(patchFields)});
+    if (patchFields.size() != basePatchCount) {
+        written.push_back(writePatchNames(patchFields));
+        out.push_back({"PNAMES", written.back()});
+    }
     if (!patches.empty()) {
         out.push_back({"PP_START", {}});
         for (const Carried& patch : patches) out.push_back({patch.name, patch.data});

@@ -31,6 +31,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wadres/lump_name.h"
@@ -48,9 +49,10 @@ struct MergeResult {
     bool failed() const { return kind != ok; }
 };
 
+// A lump to write: its data lives in the merge (see lumps()).
 struct OutputLump {
     std::string name;
-    std::string data;
+    std::string_view data;
 };
 
 class ResourceMerge {
@@ -73,7 +75,8 @@ public:
 
     // True when nothing is to be carried.
     bool empty() const;
-    // The lumps to write after the maps, in order.
+    // The lumps to write after the maps, in order. Their data stays valid
+    // until the next call or the merge's end.
     std::vector<OutputLump> lumps() const;
 
 private:
@@ -117,6 +120,8 @@ private:
     std::vector<Carried> music;
     std::map<std::string, int> pwadIds;
     std::vector<Pwad> pwads;
+    // The texture lumps and PNAMES that lumps() wrote last.
+    mutable std::vector<std::string> written;
 };
 
 // The names a WAD defines: its textures (TEXTURE1, TEXTURE2) and flats.
