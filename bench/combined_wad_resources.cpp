@@ -19,7 +19,7 @@
 #include "launch/combined_wad.h"
 #include "platform/dos/dos.h"
 #include "platform/tui/tui.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 extern char** environ;
 
@@ -72,7 +72,7 @@ std::string record(const std::string& name, int width, int patch) {
 
 // The IWAD's textures: freedoom2's when installed, else made up in the
 // same numbers (about 430 textures of 530 patches).
-TextureSet iwadTextures(wadfix::WadBuilder& iwad) {
+TextureSet iwadTextures(wadmaker::WadBuilder& iwad) {
     TextureSet set;
     for (int i = 0; i < 530; ++i) set.patchNames.push_back("WALL" + std::to_string(i));
     for (int i = 0; i < 430; ++i) set.records.push_back(record("TEX" + std::to_string(i), 64, i));
@@ -101,7 +101,7 @@ bool runCat(const std::vector<std::string>& inputs, const std::string& output) {
 
 // A map of about `bytes` (ten lumps), its SIDEDEFS and SECTORS naming the
 // PWAD's own textures and flats so that clashing names are rewritten.
-void addMap(wadfix::WadBuilder& wad, const std::string& marker, size_t bytes, int pwad) {
+void addMap(wadmaker::WadBuilder& wad, const std::string& marker, size_t bytes, int pwad) {
     static const int shares[10] = {4, 14, 30, 6, 18, 2, 12, 4, 5, 5};  // percent
     wad.lump(marker);
     for (int i = 0; i < 10; ++i) {
@@ -113,7 +113,7 @@ void addMap(wadfix::WadBuilder& wad, const std::string& marker, size_t bytes, in
             for (size_t at = 0; at + 26 <= data.size(); at += 26)
                 data.replace(at + 4, 16, field8("OWNF" + std::to_string(at / 26 % 32)) + field8("FLAT1"));
         }
-        wad.lump(wadfix::mapLumpNames[i], data);
+        wad.lump(wadmaker::mapLumpNames[i], data);
     }
 }
 
@@ -132,7 +132,7 @@ bool benchResourceBuild(const std::string& base, const std::string& drive, int p
     if (fs::exists(freedoom2, ignored)) {
         fs::create_symlink(freedoom2, drive + "/DOOM2/DOOM2.WAD", ignored);
     } else {
-        wadfix::WadBuilder made("IWAD");
+        wadmaker::WadBuilder made("IWAD");
         iwad = iwadTextures(made);
         if (!made.write(drive + "/DOOM2/DOOM2.WAD")) return false;
     }
@@ -145,7 +145,7 @@ bool benchResourceBuild(const std::string& base, const std::string& drive, int p
     appendDirectoryLine(list, "C:\\RES");
     std::vector<std::string> paths;
     for (int p = 0; p < pwads; ++p) {
-        wadfix::WadBuilder wad;
+        wadmaker::WadBuilder wad;
         char marker[8];
         std::snprintf(marker, sizeof marker, "MAP%02d", p + 1);
         addMap(wad, marker, size_t(mapKilobytes) * 1024, p);
@@ -169,7 +169,7 @@ bool benchResourceBuild(const std::string& base, const std::string& drive, int p
         appendPwadLine(list, name.c_str(), 0, dos::packDate(2005, 7, 14), dos::packTime(15, 4, 0));
         appendMapLine(list, marker, int32_t(mapKilobytes) * 1024);
     }
-    if (!wadfix::writeFile(drive + "/PWAD.LST", list)) return false;
+    if (!wadmaker::writeFile(drive + "/PWAD.LST", list)) return false;
 
     freeCatalogue();
     resetToDefaults(settings());

@@ -60,6 +60,15 @@ PwadNotes readPwadNotes(const std::string& path, int16_t game, const std::string
     return notes;
 }
 
+std::vector<std::string> pwadGameChangingLumps(const std::string& path) {
+    WadFileIO wad("PWAD");
+    if (!wad.openWad(path.c_str(), BasicFileIO::modeReadOnly, BasicFileIO::permReadWrite)) return {};
+    WadFileSource source(wad);
+    std::vector<std::string> found = wadres::gameChangingLumps(source);
+    wad.close();
+    return found;
+}
+
 wadres::MissingNames mapLacks(const std::string& path, const char* mapName, int16_t game, const std::string& gameDir) {
     wadres::MissingNames result;
     checkMaps(path, game, gameDir, mapName, nullptr,

@@ -23,6 +23,10 @@ struct PwadNotes {
 // maps are checked only when the game's IWAD is found.
 PwadNotes readPwadNotes(const std::string& path, int16_t game, const std::string& gameDir);
 
+// The game-changing lumps of PWAD `path`, in that order; none when it
+// cannot be read. Reads only the directory.
+std::vector<std::string> pwadGameChangingLumps(const std::string& path);
+
 // The texture and flat names map `mapName` of PWAD `path` needs and
 // neither has; empty when the PWAD or the IWAD cannot be read.
 wadres::MissingNames mapLacks(const std::string& path, const char* mapName, int16_t game, const std::string& gameDir);

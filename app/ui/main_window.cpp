@@ -14,6 +14,7 @@
 #include "core/front_end_model.h"
 #include "core/host_name.h"
 #include "fileio/ini_io.h"
+#include "launch/ui/replace_notes.h"
 #include "platform/keyboard/keyboard.h"
 
 using tui::TRect;
@@ -229,7 +230,13 @@ void MainWindow::handleEvent(tui::TEvent& event) {
     if (event.message.command != cmControlChanged) return;
 
     if (sender == replaceButton) {
-        replaceMap(-1, -1, -1);
+        // The map the focused rows name, asked about before it is taken.
+        PwadEntry* pwad = selectedPwad();
+        const std::vector<std::string> maps = mapRowsOf(pwad);
+        const int row = pwadMapList->focused;
+        const bool known = pwad != nullptr && row >= 0 && row < static_cast<int>(maps.size());
+        const std::string map = known ? maps[static_cast<size_t>(row)].substr(0, maps[static_cast<size_t>(row)].find(' ')) : "";
+        if (!known || confirmReplace(*pwad, map.c_str())) replaceMap(-1, -1, -1);
         clearEvent(event);
     } else if (sender == restoreButton) {
         restoreMap(-1);
@@ -323,7 +330,7 @@ void MainWindow::showFocusedPwad() {
     char info[pwadDetailSize];
     std::snprintf(info, sizeof info, "%6.1fk  %s %s", static_cast<double>(pwad->fileSize) / 1000.0,
                   formatDosDate(pwad->fileDate, date), formatDosTime(pwad->fileTime, time));
-    setPwadDetail(info, infoLine);
+    setPwadDetail(pwadInfoWithNotes(*pwad, info).c_str(), infoLine);
     copyText(hostNameText, sizeof hostNameText, hostLongName(*pwad).c_str());
     if (pwadHostNameLine) pwadHostNameLine->drawView();
     pwadMapList->showMaps(pwad);

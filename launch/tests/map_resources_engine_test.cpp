@@ -25,7 +25,7 @@
 #include "platform/gameport/tests/child_process.h"
 #include "tests/fixtures/deutex_check.h"
 #include "tests/fixtures/stat_dump.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ struct MapResourcesEngineTest : uitest::UiFixture {
         std::string demo = {109, 2, char(episode), char(map), 1, 0, 0, 0, 0, 1, 0, 0, 0};
         demo.append(size_t(35 * 60 + 140) * 4, '\0');
         demo.push_back(char(0x80));
-        EXPECT_TRUE(wadfix::writeFile(work + "/stand.lmp", demo));
+        EXPECT_TRUE(wadmaker::writeFile(work + "/stand.lmp", demo));
         std::filesystem::remove(work + "/stats.txt");
         ChildSetup setup;
         setup.program = engine;
@@ -132,10 +132,10 @@ struct MapResourcesEngineTest : uitest::UiFixture {
         }
     }
 
-    wadfix::WadContents combinedContents() {
-        wadfix::WadContents contents;
+    wadmaker::WadContents combinedContents() {
+        wadmaker::WadContents contents;
         std::string error;
-        EXPECT_TRUE(wadfix::readWad(drive.host("ZORBIN.WAD"), contents, error)) << error;
+        EXPECT_TRUE(wadmaker::readWad(drive.host("ZORBIN.WAD"), contents, error)) << error;
         return contents;
     }
     std::string combinedLump(const std::string& name) {
@@ -211,7 +211,7 @@ TEST_F(MapResourcesEngineTest, TwoPwadsWhoseResourcesShareNamesButDifferBothPlay
     // The later map's texture, patch and flat are carried under new names
     // and its walls and floors name them.
     std::vector<std::string> names;
-    for (const wadfix::LumpRecord& lump : combinedContents().lumps) names.push_back(lump.name);
+    for (const wadmaker::LumpRecord& lump : combinedContents().lumps) names.push_back(lump.name);
     for (const char* name : {"ZUXPAT1", "ZUXPAT01", "ZUXFLAT1", "ZUXFLA01", "TEXTURE2", "PNAMES", "FF_START", "F_END"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     const std::string texture2 = combinedLump("TEXTURE2");

@@ -14,7 +14,7 @@
 #include "app/ui/main_window.h"
 #include "launch/combined_wad.h"
 #include "launch/pwad_notes.h"
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 #include "wadres/tests/texture_bytes.h"
 
 namespace {
@@ -88,13 +88,13 @@ struct MapResourcesTest : uitest::UiFixture {
         if (window) tui::TObject::destroy(window);
     }
     void writeIwad(const std::string& texture1 = iwadTexture1) {
-        wadfix::WadBuilder iwad("IWAD");
+        wadmaker::WadBuilder iwad("IWAD");
         iwad.lump("PNAMES", iwadPnames).lump("TEXTURE1", texture1);
         iwad.lump("P_START").lump("WALL00", "w0").lump("WALL01", "w1").lump("P_END");
         iwad.lump("F_START").lump("FLOOR0_1", 4096).lump("CEIL1_1", 4096).lump("F_END");
         ASSERT_TRUE(iwad.write(drive.host("DOOM/DOOM.WAD")));
     }
-    void writePwad(const std::string& name, wadfix::WadBuilder& wad, const std::string& map) {
+    void writePwad(const std::string& name, wadmaker::WadBuilder& wad, const std::string& map) {
         ASSERT_TRUE(wad.write(drive.host("WADS/" + name + ".WAD")));
         uitest::ListedPwad pwad;
         pwad.directory = "C:\\WADS";
@@ -109,8 +109,8 @@ struct MapResourcesTest : uitest::UiFixture {
 
 // A PWAD of one map with its own texture (ZUXTEX01 of patch ZUXPAT1) and
 // flat (ZUXFLAT), `width` and `fill` telling two such PWADs apart.
-wadfix::WadBuilder resourcePwad(const std::string& marker, int width, char fill) {
-    wadfix::WadBuilder wad;
+wadmaker::WadBuilder resourcePwad(const std::string& marker, int width, char fill) {
+    wadmaker::WadBuilder wad;
     wad.lump(marker);
     for (const Lump& lump : mapLumps("ZUXTEX01", "ZUXFLAT")) wad.lump(lump.name, lump.data);
     wad.lump("PNAMES", pnamesLump({"ZUXPAT1"}));
@@ -123,9 +123,9 @@ wadfix::WadBuilder resourcePwad(const std::string& marker, int width, char fill)
 
 TEST_F(MapResourcesTest, TheResourcesFollowTheMapsAndALaterMapsClashesAreRenamedInItsLumps) {
     writeIwad();
-    wadfix::WadBuilder first = resourcePwad("E1M7", 64, 'a');
+    wadmaker::WadBuilder first = resourcePwad("E1M7", 64, 'a');
     writePwad("ZUXA", first, "E1M7");
-    wadfix::WadBuilder second = resourcePwad("E1M7", 32, 'b');
+    wadmaker::WadBuilder second = resourcePwad("E1M7", 32, 'b');
     writePwad("ZUXB", second, "E1M7");
     open();
     replace(0, 2);
@@ -156,9 +156,9 @@ TEST_F(MapResourcesTest, TheResourcesFollowTheMapsAndALaterMapsClashesAreRenamed
 
 TEST_F(MapResourcesTest, ADamagedTextureLumpFailsTheBuildWithTheBuildersMessage) {
     std::string badOffset = textureLump({record("ZUXTEX01", 64, 64, {{0, 0, 0}})});
-    wadfix::putInt32(badOffset, 4, 4000);
+    wadmaker::putInt32(badOffset, 4, 4000);
     std::string badCount = pnamesLump({"ZUXPAT1"});
-    wadfix::putInt32(badCount, 0, 9);
+    wadmaker::putInt32(badCount, 0, 9);
     const struct {
         const char* what;
         bool inIwad;
@@ -174,7 +174,7 @@ TEST_F(MapResourcesTest, ADamagedTextureLumpFailsTheBuildWithTheBuildersMessage)
         boxes.clear();
         listed.clear();
         writeIwad(c.inIwad ? c.data : iwadTexture1);
-        wadfix::WadBuilder wad;
+        wadmaker::WadBuilder wad;
         wad.map("E1M1");
         wad.lump("PNAMES", !c.inIwad && std::string(c.lump) == "PNAMES" ? c.data : pnamesLump({"ZUXPAT1"}));
         wad.lump("TEXTURE1", !c.inIwad && std::string(c.lump) == "TEXTURE1" ? c.data
@@ -195,7 +195,7 @@ TEST_F(MapResourcesTest, ADamagedTextureLumpFailsTheBuildWithTheBuildersMessage)
 
 TEST_F(MapResourcesTest, APwadsNotesNameItsGameChangingLumpsAndTheMapsThatLackTextures) {
     writeIwad();
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     wad.lump("E1M1");
     for (const Lump& lump : mapLumps("BIGDOOR1", "FLOOR0_1")) wad.lump(lump.name, lump.data);
     wad.lump("E1M2");

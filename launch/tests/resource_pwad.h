@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/wad_builder.h"
+#include "wadmaker/wad_maker.h"
 
 namespace restest {
 
@@ -36,19 +36,19 @@ inline std::string field8(const std::string& name) {
 
 struct Iwad {
     std::string path;
-    wadfix::WadContents contents;
+    wadmaker::WadContents contents;
     std::ifstream in;
 
     bool open(const std::string& hostPath, std::string& error) {
         path = hostPath;
         in.open(hostPath, std::ios::binary);
-        return wadfix::readWad(hostPath, contents, error);
+        return wadmaker::readWad(hostPath, contents, error);
     }
     std::string lump(const std::string& name) {
         const int at = lastIndex(name);
         return at < 0 ? std::string() : data(contents.lumps[size_t(at)]);
     }
-    std::string data(const wadfix::LumpRecord& record) {
+    std::string data(const wadmaker::LumpRecord& record) {
         std::string bytes(size_t(record.size), '\0');
         in.clear();
         in.seekg(record.position);
@@ -120,14 +120,14 @@ inline bool makeResourcePwad(Iwad& iwad, const std::string& map, const std::stri
     newTexture1 += le32(int32_t(texture1.size() + shift));
     newTexture1 += texture1.substr(4 + size_t(count) * 4) + record;
 
-    const int marker = wadfix::findLump(iwad.contents, map);
+    const int marker = wadmaker::findLump(iwad.contents, map);
     if (marker < 0) {
         error = "no map " + map;
         return false;
     }
-    wadfix::WadBuilder wad;
+    wadmaker::WadBuilder wad;
     wad.lump(as);
-    for (const wadfix::LumpRecord& lump : wadfix::mapLumps(iwad.contents, marker)) {
+    for (const wadmaker::LumpRecord& lump : wadmaker::mapLumps(iwad.contents, marker)) {
         std::string data = iwad.data(lump);
         if (lump.name == "SIDEDEFS") {
             for (size_t at = 0; at + 30 <= data.size(); at += 30)
