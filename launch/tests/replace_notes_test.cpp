@@ -71,13 +71,19 @@ struct ReplaceNotesTest : uitest::UiFixture {
         window->pwadList->focusItem(row);
         tui::message(window, tui::evBroadcast, cmControlChanged, window->pwadList);
     }
-    // RePlace with PWAD `row`'s map `mapRow` focused, into IWAD row `slot`.
+    // RePlace (Alt-P) with PWAD `row`'s map `mapRow` and IWAD row `slot`
+    // clicked, the window running modally.
     void rePlace(int row, int mapRow, int slot) {
-        showPwad(row);
-        window->pwadMapList->focusItem(mapRow);
-        window->iwadMapList->focusItem(slot);
-        tui::message(window, tui::evBroadcast, cmControlChanged, window->replaceButton);
+        if (!modal) {
+            startModal(window);
+            modal = true;
+        }
+        click(3, 2 + row);
+        click(15, 2 + mapRow);
+        click(31, 2 + slot);
+        keys({tui::kbAltP});
     }
+    bool modal = false;
     std::string iwadRow(int row) { return window->iwadMapList->rowText(row); }
 };
 
