@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "app/ui/main_window.h"
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/pwad_list_format.h"

@@ -40,7 +40,6 @@ bool usable(const char* path) { return ::access(path, R_OK) == 0; }
 struct MapResourcesEngineTest : uitest::UiFixture {
     MainWindow* window = nullptr;
     std::string work;
-    char savedProgramDir[programDirSize] = {};
     std::vector<uitest::ListedPwad> listed;
 
     void SetUp() override {
@@ -61,11 +60,10 @@ struct MapResourcesEngineTest : uitest::UiFixture {
         }
         std::snprintf(settings().programs.game[0].Dir, sizeof settings().programs.game[0].Dir, "C:\\DOOM");
         std::snprintf(settings().programs.game[1].Dir, sizeof settings().programs.game[1].Dir, "C:\\DOOM2");
-        std::memcpy(savedProgramDir, programDir, sizeof programDir);
-        std::snprintf(programDir, sizeof programDir, "C:");
+        // The front end runs from the root of C:.
+        runState().programDir = "C:";
     }
     void TearDown() override {
-        std::memcpy(programDir, savedProgramDir, sizeof programDir);
         UiFixture::TearDown();
         if (window) tui::TObject::destroy(window);
     }

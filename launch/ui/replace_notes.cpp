@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/settings.h"
+#include "core/settings.h"
 #include "catalogue/pwad_catalogue.h"
 #include "launch/pwad_notes.h"
 #include "platform/tui/tui.h"
