@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue_view.h"
 #include "catalogue/pwad_catalogue.h"
@@ -12,6 +15,7 @@
 #include "fileio/basic_file_io.h"
 #include "fileio/bulk_copy.h"
 #include "launch/map_resources.h"
+#include "platform/dos/dos.h"
 #include "platform/tui/tui.h"
 
 namespace {
@@ -220,13 +224,14 @@ private:
     // rewritten, written.
     bool copyRewritten(const WadLump& lump, const char* path) {
         std::string data(size_t(lump.size), '\0');
+        uint32_t got = 0;
         if (source.seek(lump.filePosition, BasicFileIO::seekStart) != lump.filePosition ||
-            source.readHuge(data.data(), lump.size) != lump.size) {
+            dos::read(source.handle, data.data(), uint32_t(lump.size), got) != 0 || got != uint32_t(lump.size)) {
             warnAbout(copyErrorFormat, path);
             return false;
         }
         resources.rewrite(path, lump.kind, data);
-        if (output.writeHuge(data.data(), lump.size) != lump.size) {
+        if (!writeBlock(data)) {
             warnAbout(copyErrorFormat, path);
             return false;
         }
@@ -234,28 +239,40 @@ private:
         return true;
     }
 
-    // Writes `data` at the output's position; false after the warning.
-    bool writeData(std::string_view data) {
-        const int32_t size = int32_t(data.size());
-        if (output.writeHuge(data.data(), size) != size) {
+    // Writes bytes held in memory at the output's position in one host
+    // write; false when it took fewer (a full disk).
+    bool writeBlock(std::string_view data) {
+        uint32_t done = 0;
+        return data.empty() ||
+               (dos::write(output.handle, data.data(), uint32_t(data.size()), done) == 0 && done == data.size());
+    }
+
+    // The textures, patches, music and flats the maps need, after the maps:
+    // their entries, then their bytes in one write.
+    bool appendResources() {
+        const std::vector<wadres::OutputLump> lumps = resources.lumps();
+        if (lumps.empty()) return true;
+        size_t total = 0;
+        for (const wadres::OutputLump& lump : lumps) total += lump.data.size();
+        if (total > size_t(INT32_MAX - outputPosition)) {
             warn(writeErrorMessage);
             return false;
         }
-        outputPosition += size;
-        return true;
-    }
-
-    // The textures, patches, music and flats the maps need, after the maps.
-    bool appendResources() {
-        for (const wadres::OutputLump& lump : resources.lumps()) {
-            if (lump.data.size() > size_t(INT32_MAX - outputPosition)) {
-                warn(writeErrorMessage);
+        std::string block;
+        block.reserve(total);
+        for (const wadres::OutputLump& lump : lumps) {
+            if (!directory.append(lump.name.c_str(), outputPosition + int32_t(block.size()), int32_t(lump.data.size()))) {
+                warn(noMemoryMessage);
                 return false;
             }
-            if (!appendEntry(lump.name.c_str(), int32_t(lump.data.size()))) return false;
             progress.setPwadDetail(lump.name.c_str(), CatalogueView::infoLine);
-            if (!writeData(lump.data)) return false;
+            block += lump.data;
         }
+        if (!writeBlock(block)) {
+            warn(writeErrorMessage);
+            return false;
+        }
+        outputPosition += int32_t(total);
         return true;
     }
 
