@@ -10,9 +10,10 @@
 # Tests find the programs through ZORBIN_BIN_DIR in their environment, and
 # the source and build directories through the compile definitions
 # ZORBIN_SOURCE_DIR_DEFAULT, ZORBIN_BUILD_DIR_DEFAULT and ZORBIN_BIN_DIR_DEFAULT.
+# Without ZORBIN_TESTS it builds nothing.
 function(zorbin_add_test name)
   cmake_parse_arguments(T "HEAVY" "BUDGET" "SOURCES;LIBS" ${ARGN})
-  if(T_HEAVY AND NOT ZORBIN_HEAVY_TESTS)
+  if(NOT ZORBIN_TESTS OR (T_HEAVY AND NOT ZORBIN_HEAVY_TESTS))
     return()
   endif()
   set(budget_property)

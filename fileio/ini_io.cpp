@@ -196,7 +196,7 @@ int16_t IniIO::writeString(const char* section, const char* key, const char* val
 
 bool IniIO::appendSection(std::string_view section, std::string_view key, std::string_view value) {
     // Header and entry are each a line of at most maxFormatted characters.
-    std::string header = "[" + std::string(section) + "]\r\n";
+    std::string header = std::string("[").append(section).append("]\r\n");
     std::string entry = std::string(key) + " = " + std::string(value) + "\r\n";
     if (header.size() > maxFormatted || entry.size() > maxFormatted) return false;
     // A blank line separates sections, unless the text already ends with one.
@@ -229,7 +229,7 @@ bool IniIO::insertEntry(size_t body, std::string_view key, std::string_view valu
 }
 
 bool IniIO::replaceValue(size_t entry, std::string_view value) {
-    std::string replacement = " " + std::string(value) + "\r\n";
+    std::string replacement = std::string(" ").append(value).append("\r\n");
     if (replacement.size() > maxFormatted) return false;
     size_t equals = iniscan::find(text, entry, '=', false);
     if (equals >= text.size()) {

@@ -91,7 +91,9 @@ void CommandInterpreter::runNextBatchLine() {
     }
     CommandLine parsed = parseCommandLine(line);
     if (parsed.empty) return;
-    if (echo_ && !parsed.silent) print("\n" + prompt() + std::string(text::trim(line)) + "\n");
+    if (echo_ && !parsed.silent) print(std::string("
+").append(prompt()).append(text::trim(line)).append("
+"));
     execute(line);
 }
 

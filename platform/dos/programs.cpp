@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/dos/directory_view.h"
 #include "platform/dos/dos.h"
@@ -143,7 +145,11 @@ std::vector<std::string> translateArguments(const std::string& commandTail) {
         bool responseFile = argument[0] == '@';
         std::string path = responseFile ? argument.substr(1) : argument;
         if (isAbsoluteDosPath(path) && isMappedDrive(driveOf(path))) {
-            argument = (responseFile ? "@" : "") + hostPathOfArgument(path);
+            // Built by appending: GCC 12 reports a false overlap (-Wrestrict)
+            // for a text put in front of a temporary string.
+            std::string translated = responseFile ? "@" : "";
+            translated += hostPathOfArgument(path);
+            argument = std::move(translated);
         }
         arguments.push_back(argument);
     }

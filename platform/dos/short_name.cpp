@@ -60,13 +60,17 @@ AliasParts aliasParts(const std::string& hostName) {
     AliasParts parts;
     parts.base = cleanForAlias(name.substr(0, firstDot));
     if (lastDot != std::string::npos) parts.extension = cleanForAlias(name.substr(lastDot + 1));
-    if (parts.base.empty()) parts.base = "_";
+    // push_back, not "= \"_\"": GCC 12 reports a false overlap (-Wrestrict)
+    // for the assignment of a literal here.
+    if (parts.base.empty()) parts.base.push_back('_');
     if (parts.extension.size() > extensionLength) parts.extension.resize(extensionLength);
     return parts;
 }
 
 std::string makeAlias(const AliasParts& parts, int number) {
-    std::string suffix = "~" + std::to_string(number);
+    // Built by appending, for the same false -Wrestrict report.
+    std::string suffix(1, '~');
+    suffix += std::to_string(number);
     std::string alias = parts.base.substr(0, baseLength - suffix.size()) + suffix;
     if (!parts.extension.empty()) alias += "." + parts.extension;
     return alias;
