@@ -91,9 +91,7 @@ void CommandInterpreter::runNextBatchLine() {
     }
     CommandLine parsed = parseCommandLine(line);
     if (parsed.empty) return;
-    if (echo_ && !parsed.silent) print(std::string("
-").append(prompt()).append(text::trim(line)).append("
-"));
+    if (echo_ && !parsed.silent) print(std::string("\n").append(prompt()).append(text::trim(line)).append("\n"));
     execute(line);
 }
 

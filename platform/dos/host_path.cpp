@@ -1,5 +1,6 @@
 #include "platform/dos/host_path.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,18 @@ std::string realHostPath(const std::string& path) {
 std::string joinHostPath(const std::string& dir, const std::string& name) {
     if (dir == "/") return "/" + name;
     return dir + "/" + name;
+}
+
+std::string hostFolderProblem(const std::string& path) {
+    if (path.empty() || path[0] != '/') return "is not an absolute path";
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return errno == EACCES ? "cannot be read" : "does not exist";
+    if (!S_ISDIR(info.st_mode)) return "is not a directory";
+    // Listing it is what a drive needs: read and search permission.
+    DIR* dir = ::access(path.c_str(), R_OK | X_OK) == 0 ? ::opendir(path.c_str()) : nullptr;
+    if (dir == nullptr) return "cannot be read";
+    ::closedir(dir);
+    return "";
 }
 
 }  // namespace dos

@@ -21,6 +21,11 @@ bool hostPathWithin(const std::string& path, const std::string& root, std::strin
 // `path` with every link resolved (realpath); empty when it does not exist.
 std::string realHostPath(const std::string& path);
 
+// What is wrong with `path` as a host directory to map as a drive: "is not
+// an absolute path" (relative, or a "~" no shell expanded), "does not
+// exist", "is not a directory", "cannot be read"; empty when it is fine.
+std::string hostFolderProblem(const std::string& path);
+
 // "dir/name", without doubling the "/" after the root "/".
 std::string joinHostPath(const std::string& dir, const std::string& name);
 

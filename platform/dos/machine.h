@@ -36,6 +36,13 @@ std::string formatMachineConfig(const MachineConfig& config);
 // would read back as another path, maybe another existing directory.
 bool fitsMachineConfig(const std::string& value);
 
+// `text` (a MACHINE.CFG) with `key` set to `value` and every other line,
+// comment and blank line kept as it was: the last line that sets the key
+// (the one that counts) becomes "key = value", or the line is added at the
+// end. A drive's key is "drive D"; key names compare without regard to
+// case. The value must fit (fitsMachineConfig).
+std::string setMachineConfigValue(const std::string& text, const std::string& key, const std::string& value);
+
 // The configuration of the current machine (see dos.h: useMachine).
 const MachineConfig& machineConfig();
 

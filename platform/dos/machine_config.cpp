@@ -85,6 +85,42 @@ MachineConfig parseMachineConfig(const std::string& text) {
     return config;
 }
 
+std::string setMachineConfigValue(const std::string& text, const std::string& key, const std::string& value) {
+    const std::string wanted = lowerAscii(trim(key));
+    const int wantedDrive = driveOfKey(wanted);
+    // Where each line starts, and which one sets the key last.
+    size_t found = std::string::npos;
+    size_t foundEnd = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string content = trim(text.substr(start, end - start));
+        if (!content.empty() && content.back() == '\n') content = trim(content.substr(0, content.size() - 1));
+        size_t equals = content.find('=');
+        if (!content.empty() && content[0] != '#' && equals != std::string::npos) {
+            std::string lineKey = lowerAscii(trim(content.substr(0, equals)));
+            int drive = driveOfKey(lineKey);
+            if (wantedDrive >= 0 ? drive == wantedDrive : lineKey == wanted) {
+                found = start;
+                foundEnd = end;
+            }
+        }
+        start = end;
+    }
+    std::string name = wantedDrive >= 0 ? std::string("drive ") + static_cast<char>('A' + wantedDrive) : wanted;
+    std::string line = name + " = " + formatValue(value);
+    if (found == std::string::npos) {
+        std::string result = text;
+        if (!result.empty() && result.back() != '\n') result += '\n';
+        return result + line + '\n';
+    }
+    // The line keeps its own line end (a CR LF stays one).
+    std::string ending = text.compare(foundEnd >= 2 ? foundEnd - 2 : 0, 2, "\r\n") == 0 ? "\r\n"
+                         : foundEnd > found && text[foundEnd - 1] == '\n'               ? "\n"
+                                                                                        : "";
+    return text.substr(0, found) + line + ending + text.substr(foundEnd);
+}
+
 std::string formatMachineConfig(const MachineConfig& config) {
     std::string text;
     for (int drive = 0; drive < 26; ++drive) {

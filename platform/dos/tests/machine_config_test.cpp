@@ -50,3 +50,44 @@ TEST(MachineConfig, FormatParsesBackToTheSameConfig) {
 }
 
 }  // namespace
+
+namespace {
+
+// Setting one key keeps every other line, comment and line end.
+TEST(MachineConfigEdit, SetsOneKeyAndKeepsEveryOtherLine) {
+    struct Case {
+        const char* text;
+        const char* key;
+        const char* value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"# mine\ndrive C = /c   # the programs\nengine = /old\n", "engine", "/usr/games/crispy-doom",
+         "# mine\ndrive C = /c   # the programs\nengine = /usr/games/crispy-doom\n"},
+        {"drive C = /c\r\nDRIVE d=/old\r\n# end\r\n", "drive D", "/srv/wads",
+         "drive C = /c\r\ndrive D = /srv/wads\r\n# end\r\n"},
+        {"drive C = /c\n", "drive E", "/e", "drive C = /c\ndrive E = /e\n"},
+        {"drive C = /c", "iwad.doom", "/i.wad", "drive C = /c\niwad.doom = /i.wad\n"},
+        {"", "path", "C:\\DOS", "path = C:\\DOS\n"},
+        // The last of two lines is the one that counts, so it is the one changed.
+        {"Engine = /a\nengine = /b\n", "engine", "/c", "Engine = /a\nengine = /c\n"},
+        // A commented-out setting is no setting.
+        {"# engine = /a\n", "engine", "/b", "# engine = /a\nengine = /b\n"},
+        {"drive C = /c\n", "engine", "/with space #1 ", "drive C = /c\nengine = \"/with space #1 \"\n"},
+    };
+    for (const Case& c : cases) {
+        std::string result = dos::setMachineConfigValue(c.text, c.key, c.value);
+        EXPECT_EQ(result, c.expected) << c.text << " / " << c.key;
+        dos::MachineConfig config = dos::parseMachineConfig(result);
+        std::string key = c.key;
+        if (key.rfind("drive ", 0) == 0) {
+            EXPECT_EQ(config.drives[(key[6] | 0x20) - 'a'], c.value);
+        } else if (key == "path") {
+            EXPECT_EQ(config.path, c.value);
+        } else {
+            EXPECT_EQ(config.value(key), c.value);
+        }
+    }
+}
+
+}  // namespace
