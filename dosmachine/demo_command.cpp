@@ -1,13 +1,9 @@
 // demo DIR
 //
 // Makes a complete demo machine in DIR from the programs beside this
-// dosmachine binary (the build's bin directory) and the freedoom IWADs:
+// dosmachine binary (the build's bin directory) and the freedoom IWADs: the
+// programs as every machine has them (machine_install.h), and
 //
-//   C:\ZORBIN     ZORBIN.EXE, ZEM.DRV, MOLTRAKE.EXE, WADREGID.TXT, EXAMPLE.PDF
-//   C:\DOOM       DOOM.EXE, IPXSETUP.EXE, SERSETUP.EXE, DEFAULT.CFG
-//   C:\DOOM2      DOOM2.EXE, IPXSETUP.EXE, SERSETUP.EXE, DEFAULT.CFG
-//   C:\DMAPEDIT   DMAPEDIT.EXE
-//   C:\DOS        COMMAND.COM
 //   C:\WADS       PWADs made of freedoom maps, some in C:\WADS\EPISODES
 //
 // and MACHINE.CFG with the path and the keys of the outside programs. A
@@ -23,6 +19,7 @@
 #include <vector>
 
 #include "dosmachine/commands.h"
+#include "dosmachine/machine_install.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine.h"
 #include "wadmaker/wad_maker.h"
@@ -34,69 +31,6 @@ namespace fs = std::filesystem;
 
 const char* const doomIwad = "/usr/share/games/doom/freedoom1.wad";
 const char* const doom2Iwad = "/usr/share/games/doom/freedoom2.wad";
-
-// The engine's configuration as it writes it on its first run, so the front
-// end finds the chat macros it rewrites.
-const char* const defaultConfig =
-    "mouse_sensitivity             5\n"
-    "sfx_volume                    8\n"
-    "music_volume                  8\n"
-    "show_messages                 1\n"
-    "key_right                     77\n"
-    "key_left                      75\n"
-    "key_up                        72\n"
-    "key_down                      80\n"
-    "key_strafeleft                51\n"
-    "key_straferight               52\n"
-    "key_fire                      29\n"
-    "key_use                       57\n"
-    "key_strafe                    56\n"
-    "key_speed                     54\n"
-    "use_mouse                     1\n"
-    "mouseb_fire                   0\n"
-    "mouseb_strafe                 1\n"
-    "mouseb_forward                2\n"
-    "mouseb_speed                  3\n"
-    "use_joystick                  0\n"
-    "joyb_fire                     0\n"
-    "joyb_strafe                   1\n"
-    "joyb_use                      3\n"
-    "joyb_speed                    2\n"
-    "screenblocks                  9\n"
-    "detaillevel                   0\n"
-    "snd_channels                  8\n"
-    "snd_musicdevice               3\n"
-    "snd_sfxdevice                 3\n"
-    "snd_sbport                    0\n"
-    "snd_sbirq                     0\n"
-    "snd_sbdma                     0\n"
-    "snd_mport                     0\n"
-    "usegamma                      0\n"
-    "chatmacro0                    \"No\"\n"
-    "chatmacro1                    \"I'm ready to kick butt!\"\n"
-    "chatmacro2                    \"I'm OK.\"\n"
-    "chatmacro3                    \"I'm not looking too good!\"\n"
-    "chatmacro4                    \"Help!\"\n"
-    "chatmacro5                    \"You suck!\"\n"
-    "chatmacro6                    \"Next time, scumbag...\"\n"
-    "chatmacro7                    \"Come here!\"\n"
-    "chatmacro8                    \"I'll take care of it.\"\n"
-    "chatmacro9                    \"Yes\"\n";
-
-// A program of the build and the machine directory it goes to.
-struct InstalledProgram {
-    const char* name;
-    const char* directory;
-};
-const InstalledProgram programs[] = {
-    {"ZORBIN.EXE", "ZORBIN"},     {"ZEM.DRV", "ZORBIN"},       {"MOLTRAKE.EXE", "ZORBIN"},
-    {"DOOM.EXE", "DOOM"},         {"IPXSETUP.EXE", "DOOM"},    {"SERSETUP.EXE", "DOOM"},
-    {"DOOM2.EXE", "DOOM2"},       {"IPXSETUP.EXE", "DOOM2"},   {"SERSETUP.EXE", "DOOM2"},
-    {"DMAPEDIT.EXE", "DMAPEDIT"}, {"COMMAND.COM", "DOS"},
-};
-
-// The documents for map authors, beside the front end.
-const char* const documents[] = {"WADREGID.TXT", "EXAMPLE.PDF"};
 
 // A PWAD of the demo: its host path under C:\ and the maps it copies.
 struct DemoPwad {
@@ -114,23 +48,6 @@ const std::vector<DemoPwad>& demoPwads() {
         {doom2Iwad, "WADS/Deep Underground.wad", {{"MAP01", "MAP20"}, {"MAP02", "MAP21"}}},
     };
     return pwads;
-}
-
-// The directory of the running program: the build's bin directory.
-std::string ownDirectory() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.parent_path().string();
-}
-
-bool copyProgram(const std::string& from, const std::string& to) {
-    std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error) return false;
-    fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec,
-                    error);
-    return !error;
 }
 
 bool writeHostFile(const std::string& path, const std::string& text) {
@@ -159,17 +76,9 @@ int runDemo(const Arguments& args) {
         return 0;
     }
 
-    const std::string bin = ownDirectory();
-    for (const InstalledProgram& program : programs) {
-        if (!fs::is_regular_file(bin + "/" + program.name, error)) {
-            return fail(std::string(program.name) + " is not in " + bin + "; build the programs first");
-        }
-    }
-    for (const char* document : documents) {
-        if (!fs::is_regular_file(bin + "/" + document, error)) {
-            return fail(std::string(document) + " is not in " + bin + "; build the programs first");
-        }
-    }
+    const std::string bin = machinesetup::ownDirectory();
+    const std::string missing = machinesetup::missingProgram(bin);
+    if (!missing.empty()) return fail(missing + " is not in " + bin + "; build the programs first");
     for (const char* iwad : {doomIwad, doom2Iwad}) {
         if (!fs::is_regular_file(iwad, error)) return fail(std::string(iwad) + " is missing; install freedoom");
     }
@@ -180,23 +89,10 @@ int runDemo(const Arguments& args) {
         return fail("\"" + driveC + "\" cannot be written into MACHINE.CFG (a line feed, or a double quote in a "
                     "value that needs quotes)");
     }
-    for (const char* sub : {"ZORBIN", "DOOM", "DOOM2", "DMAPEDIT", "DOS", "WADS/EPISODES"}) {
-        fs::create_directories(driveC + "/" + sub, error);
-        if (error) return fail("cannot create " + driveC + "/" + sub);
-    }
-    for (const InstalledProgram& program : programs) {
-        const std::string target = driveC + "/" + program.directory + "/" + program.name;
-        if (!copyProgram(bin + "/" + program.name, target)) return fail("cannot copy " + target);
-    }
-    for (const char* document : documents) {
-        const std::string target = driveC + "/ZORBIN/" + document;
-        fs::copy_file(bin + "/" + document, target, fs::copy_options::overwrite_existing, error);
-        if (error) return fail("cannot copy " + target);
-    }
-    for (const char* game : {"DOOM", "DOOM2"}) {
-        const std::string target = driveC + "/" + game + "/DEFAULT.CFG";
-        if (!writeHostFile(target, defaultConfig)) return fail("cannot write " + target);
-    }
+    std::string why;
+    if (!machinesetup::installPrograms(bin, driveC, why)) return fail(why);
+    fs::create_directories(driveC + "/WADS/EPISODES", error);
+    if (error) return fail("cannot create " + driveC + "/WADS/EPISODES");
     for (const DemoPwad& pwad : demoPwads()) {
         std::string reason;
         if (!wadmaker::copyMaps(pwad.iwad, pwad.maps, driveC + "/" + pwad.path, reason)) return fail(reason);
@@ -204,7 +100,7 @@ int runDemo(const Arguments& args) {
 
     dos::MachineConfig config;
     config.drives['C' - 'A'] = driveC;
-    config.path = "C:\\DOS;C:\\ZORBIN";
+    config.path = machinesetup::machinePath;
     config.keys = {
         {"engine", "/usr/games/chocolate-doom"},
         {"iwad.doom", doomIwad},

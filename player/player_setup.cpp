@@ -12,7 +12,7 @@
 #include "platform/dos/machine.h"
 #include "platform/gameport/iwad_search.h"
 #include "platform/gameport/port_search.h"
-#include "player/machine_install.h"
+#include "dosmachine/machine_install.h"
 
 namespace player {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/command/run_tool.h"
 #include "platform/dos/host_path.h"
-#include "player/machine_install.h"
+#include "dosmachine/machine_install.h"
 #include "player/player_options.h"
 #include "player/player_setup.h"
 

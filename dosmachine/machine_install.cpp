@@ -1,4 +1,4 @@
-#include "player/machine_install.h"
+#include "dosmachine/machine_install.h"
 
 #include <fcntl.h>
 #include <unistd.h>
