@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     if (dos::useMachineFromEnvironment() != dos::errNone) {
-        std::fputs("ZORBIN: no DOS machine: DOSMACHINE must name a machine directory.\n", stderr);
+        std::fprintf(stderr, "ZORBIN: no DOS machine: DOSMACHINE must name a machine directory (%s).\n",
+                     dos::environmentMachineProblem().c_str());
         return 1;
     }
     if (argc < 1 || setProgramDir(argv[0]) != dos::errNone) {

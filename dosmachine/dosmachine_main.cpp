@@ -32,9 +32,10 @@ int runInterpreter(const Arguments& args) { return runMachineTool(args); }
 const Command commands[] = {
     {"init", false, dosmachine::runInit,
      "init DIR --drive C=HOSTDIR [--drive D=HOSTDIR ...] [--path P]\n"
-     "      creates the machine directory DIR and its MACHINE.CFG; host directories\n"
-     "      are made absolute and created when missing (other settings of an\n"
-     "      existing MACHINE.CFG are kept)"},
+     "      creates the machine directory DIR and its MACHINE.CFG; on an existing\n"
+     "      machine adds or replaces only the drives given (and PATH), keeping\n"
+     "      every other line; each HOSTDIR must be an absolute path to a readable\n"
+     "      directory, else nothing is written"},
     {"demo", false, dosmachine::runDemo,
      "demo DIR\n"
      "      makes a ready demo machine in DIR from the programs beside dosmachine:\n"
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
         }
         int error = dos::useMachine(machine);
         if (error != dos::errNone) {
-            std::fprintf(stderr, "dosmachine: cannot use machine %s: %s\n", machine.c_str(), dos::errorMessage(error));
+            std::fprintf(stderr, "dosmachine: cannot use machine %s: %s\n", machine.c_str(),
+                         dos::machineProblem(machine).c_str());
             return 2;
         }
         // Libraries that look for the machine themselves find the same one.

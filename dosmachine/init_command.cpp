@@ -1,17 +1,21 @@
 // init DIR --drive C=HOSTDIR [--drive D=HOSTDIR ...] [--path P]
 //
-// Writes DIR/MACHINE.CFG with the given drives (host directories made
-// absolute and created when missing) and PATH. Re-running init on an
-// existing machine replaces its drives (and its PATH when --path is given)
-// and keeps every other setting, such as the engine.
-#include <fcntl.h>
-#include <unistd.h>
-
+// Creates the machine directory DIR when missing and writes its MACHINE.CFG
+// with the given drives and PATH. On an existing machine only the drives
+// given (and the PATH, when --path is given) are added or replaced; every
+// other drive, setting, comment and blank line stays as it was.
+//
+// Each host directory must be given as an absolute path and must exist and
+// be readable: a drive onto a typing error would only show up later as an
+// empty drive. A refusal names the host path and what is wrong with it and
+// writes nothing.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dosmachine/commands.h"
+#include "dosmachine/machine_install.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine.h"
 
@@ -23,34 +27,6 @@ int usage() {
     return 2;
 }
 
-bool makeDirectories(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return std::filesystem::is_directory(path, error);
-}
-
-std::string readText(const std::string& path) {
-    std::string text;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
-    ::close(fd);
-    return text;
-}
-
-bool writeText(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".new";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
-}
-
 int refuseValue(const std::string& value) {
     std::fprintf(stderr,
                  "dosmachine init: \"%s\" cannot be written into MACHINE.CFG (a line feed, or a double quote "
@@ -59,15 +35,19 @@ int refuseValue(const std::string& value) {
     return 2;
 }
 
+struct GivenDrive {
+    char letter;
+    std::string hostDir;
+};
+
 }  // namespace
 
 int runInit(const Arguments& args) {
     if (args.empty() || args[0].rfind("--", 0) == 0) return usage();
-    std::string dir = dos::normalizeHostPath(args[0]);
-    std::string drives[26];
+    const std::string dir = dos::normalizeHostPath(args[0]);
+    std::vector<GivenDrive> drives;
     std::string path;
     bool pathGiven = false;
-    bool anyDrive = false;
     for (size_t i = 1; i < args.size(); ++i) {
         if (i + 1 >= args.size()) return usage();
         const std::string& value = args[i + 1];
@@ -78,8 +58,18 @@ int runInit(const Arguments& args) {
                 std::fprintf(stderr, "dosmachine init: bad drive \"%s\" (want C=HOSTDIR)\n", value.c_str());
                 return 2;
             }
-            drives[letter - 'A'] = dos::normalizeHostPath(value.substr(2));
-            anyDrive = true;
+            const std::string given = value.substr(2);
+            // Relative or "~" first: normalising would make it absolute.
+            std::string problem = given[0] == '/' ? "" : dos::hostFolderProblem(given);
+            const std::string hostDir = dos::normalizeHostPath(given);
+            if (problem.empty()) problem = dos::hostFolderProblem(hostDir);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "dosmachine init: drive %c: host directory \"%s\" %s\n", letter,
+                             problem == "is not an absolute path" ? given.c_str() : hostDir.c_str(),
+                             problem.c_str());
+                return 1;
+            }
+            drives.push_back({letter, hostDir});
         } else if (args[i] == "--path") {
             path = value;
             pathGiven = true;
@@ -88,27 +78,32 @@ int runInit(const Arguments& args) {
         }
         ++i;
     }
-    if (!anyDrive) return usage();
+    if (drives.empty()) return usage();
     // A value MACHINE.CFG cannot hold would read back as another directory.
-    for (const std::string& value : drives) {
-        if (!dos::fitsMachineConfig(value)) return refuseValue(value);
+    for (const GivenDrive& drive : drives) {
+        if (!dos::fitsMachineConfig(drive.hostDir)) return refuseValue(drive.hostDir);
     }
     if (!dos::fitsMachineConfig(path)) return refuseValue(path);
-    if (!makeDirectories(dir)) {
+
+    const std::string configPath = dir + "/MACHINE.CFG";
+    std::string text;
+    std::error_code error;
+    // An existing MACHINE.CFG that cannot be read is never replaced by the
+    // drives given alone.
+    if (std::filesystem::exists(configPath, error) && !machinesetup::readFileText(configPath, text)) {
+        std::fprintf(stderr, "dosmachine init: cannot read %s\n", configPath.c_str());
+        return 1;
+    }
+    for (const GivenDrive& drive : drives) {
+        text = dos::setMachineConfigValue(text, std::string("drive ") + drive.letter, drive.hostDir);
+    }
+    if (pathGiven) text = dos::setMachineConfigValue(text, "path", path);
+    std::filesystem::create_directories(dir, error);
+    if (!std::filesystem::is_directory(dir, error)) {
         std::fprintf(stderr, "dosmachine init: cannot create %s\n", dir.c_str());
         return 1;
     }
-    for (const std::string& drive : drives) {
-        if (!drive.empty() && !makeDirectories(drive)) {
-            std::fprintf(stderr, "dosmachine init: cannot create %s\n", drive.c_str());
-            return 1;
-        }
-    }
-    std::string configPath = dir + "/MACHINE.CFG";
-    dos::MachineConfig config = dos::parseMachineConfig(readText(configPath));
-    for (int drive = 0; drive < 26; ++drive) config.drives[drive] = drives[drive];
-    if (pathGiven) config.path = path;
-    if (!writeText(configPath, dos::formatMachineConfig(config))) {
+    if (!machinesetup::writeFileWhole(configPath, text)) {
         std::fprintf(stderr, "dosmachine init: cannot write %s\n", configPath.c_str());
         return 1;
     }

@@ -189,7 +189,8 @@ int16_t LoaderDriver::runRequest() {
 
 int runLoaderDriver(int argc, const char* const* argv, std::FILE* console, const KeySource& waitKey) {
     if (dos::useMachineFromEnvironment() != dos::errNone) {
-        std::fprintf(console, "Error: No DOS machine: DOSMACHINE must name a machine directory.\n");
+        std::fprintf(console, "Error: No DOS machine: DOSMACHINE must name a machine directory (%s).\n",
+                     dos::environmentMachineProblem().c_str());
         return driverExitMainMissing;
     }
     std::string ownPath;

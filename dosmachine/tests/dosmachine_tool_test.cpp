@@ -28,8 +28,8 @@ struct RunResult {
 };
 
 // Runs build/bin/dosmachine with `args`; DOSMACHINE set to `machine`
-// unless it is empty.
-RunResult runTool(const std::vector<std::string>& args, const std::string& machine) {
+// unless it is empty. With `withErrors`, standard error goes into `out` too.
+RunResult runTool(const std::vector<std::string>& args, const std::string& machine, bool withErrors = false) {
     // The build's own program, unless the environment names another bin dir.
     const char* binDir = std::getenv("ZORBIN_BIN_DIR");
     std::string program = binDir ? std::string(binDir) + "/dosmachine" : std::string(DOSMACHINE_PROGRAM);
@@ -56,7 +56,11 @@ RunResult runTool(const std::vector<std::string>& args, const std::string& machi
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (withErrors) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     pid_t child = 0;
     int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -87,31 +91,95 @@ void setHostTime(const std::string& path, int year, int month, int day, int hour
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-TEST(DosmachineTool, InitWritesAConfigWithAbsoluteCreatedDrives) {
+TEST(DosmachineTool, InitWritesAConfigAndLaterAddsOrReplacesOnlyTheDrivesGiven) {
     TempMachine scratch("C");
     std::string machineDir = scratch.root() + "/new/machine";
     std::string cDir = scratch.root() + "/new/c";
+    std::string dDir = scratch.root() + "/new/d";
+    ASSERT_TRUE(TempMachine::makeDirs(cDir));
+    ASSERT_TRUE(TempMachine::makeDirs(dDir));
+    ASSERT_TRUE(TempMachine::makeDirs(scratch.root() + "/new/x"));
     RunResult result = runTool({"init", machineDir, "--drive", "C=" + scratch.root() + "/new/x/../c", "--drive",
-                                "d=" + scratch.root() + "/new/d", "--path", "C:\\ZORBIN;C:\\BIN"},
-                               "");
-    ASSERT_EQ(result.exitCode, 0);
+                                "d=" + dDir, "--path", "C:\\ZORBIN;C:\\BIN"},
+                               "", true);
+    ASSERT_EQ(result.exitCode, 0) << result.out;
     dos::MachineConfig config = dos::parseMachineConfig(TempMachine::readFile(machineDir + "/MACHINE.CFG"));
     EXPECT_EQ(config.drives[2], cDir);
-    EXPECT_EQ(config.drives[3], scratch.root() + "/new/d");
+    EXPECT_EQ(config.drives[3], dDir);
     EXPECT_EQ(config.path, "C:\\ZORBIN;C:\\BIN");
-    struct stat info {};
-    EXPECT_EQ(stat(cDir.c_str(), &info), 0);
-    EXPECT_EQ(stat((scratch.root() + "/new/d").c_str(), &info), 0);
 
-    // Again, with other drives: the engine setting someone added stays.
-    TempMachine::writeFile(machineDir + "/MACHINE.CFG",
-                           TempMachine::readFile(machineDir + "/MACHINE.CFG") + "engine = /usr/games/doom\n");
-    ASSERT_EQ(runTool({"init", machineDir, "--drive", "E=" + cDir}, "").exitCode, 0);
-    config = dos::parseMachineConfig(TempMachine::readFile(machineDir + "/MACHINE.CFG"));
-    EXPECT_TRUE(config.drives[2].empty());
+    // Again with another drive: C: and D:, the engine someone added and
+    // their comment stay; a drive given again is replaced.
+    TempMachine::writeFile(machineDir + "/MACHINE.CFG", TempMachine::readFile(machineDir + "/MACHINE.CFG") +
+                                                            "# my port\nengine = /usr/games/doom\n");
+    ASSERT_EQ(runTool({"init", machineDir, "--drive", "E=" + cDir, "--drive", "D=" + cDir}, "", true).exitCode, 0);
+    const std::string text = TempMachine::readFile(machineDir + "/MACHINE.CFG");
+    config = dos::parseMachineConfig(text);
+    EXPECT_EQ(config.drives[2], cDir);
+    EXPECT_EQ(config.drives[3], cDir);
     EXPECT_EQ(config.drives[4], cDir);
     EXPECT_EQ(config.path, "C:\\ZORBIN;C:\\BIN");
     EXPECT_EQ(config.value("engine"), "/usr/games/doom");
+    EXPECT_NE(text.find("# my port\n"), std::string::npos) << text;
+}
+
+// A host directory that cannot be a drive: its path and what is wrong with
+// it, exit 1, and nothing written (no new machine, the old one unchanged).
+TEST(DosmachineTool, InitRefusesHostDirectoriesThatCannotBeDrives) {
+    TempMachine scratch("C");
+    const std::string root = scratch.root();
+    ASSERT_TRUE(TempMachine::makeDirs(root + "/locked"));
+    ASSERT_TRUE(TempMachine::writeFile(root + "/file.txt", "x"));
+    chmod((root + "/locked").c_str(), 0);
+    struct Case {
+        std::string drive;
+        std::string message;
+        bool asRootToo;
+    };
+    const std::vector<Case> cases = {
+        {"D=" + root + "/missing", "drive D: host directory \"" + root + "/missing\" does not exist", true},
+        {"D=" + root + "/file.txt", "drive D: host directory \"" + root + "/file.txt\" is not a directory", true},
+        {"E=wads", "drive E: host directory \"wads\" is not an absolute path", true},
+        {"E=~/wads", "drive E: host directory \"~/wads\" is not an absolute path", true},
+        {"D=" + root + "/locked", "drive D: host directory \"" + root + "/locked\" cannot be read", false},
+    };
+    const std::string existing = scratch.machineDir();
+    const std::string before = TempMachine::readFile(existing + "/MACHINE.CFG");
+    for (const Case& c : cases) {
+        if (geteuid() == 0 && !c.asRootToo) continue;
+        for (const std::string& machineDir : {root + "/fresh", existing}) {
+            RunResult result = runTool({"init", machineDir, "--drive", "C=" + root, "--drive", c.drive}, "", true);
+            EXPECT_EQ(result.exitCode, 1) << c.drive << "\n" << result.out;
+            EXPECT_NE(result.out.find("dosmachine init: " + c.message), std::string::npos) << result.out;
+        }
+        struct stat info {};
+        EXPECT_NE(stat((root + "/fresh").c_str(), &info), 0) << c.drive;
+        EXPECT_EQ(TempMachine::readFile(existing + "/MACHINE.CFG"), before) << c.drive;
+    }
+    chmod((root + "/locked").c_str(), 0755);
+}
+
+// A machine that is not there: the path looked at in the message.
+TEST(DosmachineTool, MessagesForAMissingMachineNameThePath) {
+    TempMachine scratch("C");
+    const std::string empty = scratch.root() + "/empty";
+    ASSERT_TRUE(TempMachine::makeDirs(empty));
+    struct Case {
+        std::vector<std::string> args;
+        std::string environment;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--machine", empty, "dir", "C:\\"}, "", empty + "/MACHINE.CFG is missing"},
+        {{"--machine", empty + "/gone", "dir", "C:\\"}, "", empty + "/gone does not exist"},
+        {{"run", "--once"}, empty, "DOSMACHINE names " + empty + ": " + empty + "/MACHINE.CFG is missing"},
+        {{"run", "--machine", empty + "/gone", "--once"}, "", empty + "/gone does not exist"},
+    };
+    for (const Case& c : cases) {
+        RunResult result = runTool(c.args, c.environment, true);
+        EXPECT_EQ(result.exitCode, 2) << result.out;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << c.message << "\n" << result.out;
+    }
 }
 
 TEST(DosmachineTool, UsageErrorsExitWithTwo) {

@@ -32,7 +32,7 @@ std::string asDosArgument(const std::string& argument) {
 
 int main(int argc, char** argv) {
     if (dos::useMachineFromEnvironment() != dos::errNone) {
-        std::fprintf(stderr, "COMMAND.COM: no machine (DOSMACHINE names none)\n");
+        std::fprintf(stderr, "COMMAND.COM: no machine (%s)\n", dos::environmentMachineProblem().c_str());
         return 2;
     }
     std::vector<std::string> args;

@@ -61,7 +61,7 @@ int useMachine(const std::string& machine) {
     }
     if (error != dos::errNone) {
         std::fprintf(stderr, "dosmachine run: no machine: give --machine DIR or set DOSMACHINE (%s)\n",
-                     dos::errorMessage(error));
+                     (machine.empty() ? dos::environmentMachineProblem() : dos::machineProblem(machine)).c_str());
         return error;
     }
     // Programs started inside find the same machine.

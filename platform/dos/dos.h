@@ -73,6 +73,15 @@ int useMachine(const std::string& machineDir);
 // unset or names no machine.
 int useMachineFromEnvironment();
 
+// Why useMachine(`machineDir`) fails, naming the path it looked at: "/m
+// does not exist", "/m is not a directory", "/m/MACHINE.CFG is missing",
+// "/m/MACHINE.CFG cannot be read"; empty when it would succeed.
+std::string machineProblem(const std::string& machineDir);
+
+// The same for the machine DOSMACHINE names: "DOSMACHINE is not set", or
+// "DOSMACHINE names /m: /m does not exist" and so on.
+std::string environmentMachineProblem();
+
 // Host directory of the current machine; empty when there is none.
 std::string machineDir();
 

@@ -1,6 +1,7 @@
 // Installing a machine: reading its MACHINE.CFG and placing the DOS current
 // drive and directory where the host working directory is.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -122,6 +123,26 @@ int useMachineFromEnvironment() {
 }
 
 bool workingDirectoryInside() { return machineState().present && machineState().startedInside; }
+
+std::string machineProblem(const std::string& dir) {
+    if (dir.empty()) return "no machine directory given";
+    const std::string absolute = normalizeHostPath(dir);
+    struct stat info;
+    if (::stat(absolute.c_str(), &info) != 0) return absolute + " does not exist";
+    if (!S_ISDIR(info.st_mode)) return absolute + " is not a directory";
+    const std::string config = absolute + "/MACHINE.CFG";
+    if (::stat(config.c_str(), &info) != 0) return config + " is missing";
+    std::string text;
+    if (S_ISDIR(info.st_mode) || !readConfigFile(config, text)) return config + " cannot be read";
+    return "";
+}
+
+std::string environmentMachineProblem() {
+    const char* dir = std::getenv("DOSMACHINE");
+    if (dir == nullptr || dir[0] == '\0') return "DOSMACHINE is not set";
+    const std::string problem = machineProblem(dir);
+    return problem.empty() ? problem : std::string("DOSMACHINE names ") + dir + ": " + problem;
+}
 
 std::string machineDir() { return machineState().present ? machineState().dir : std::string(); }
 

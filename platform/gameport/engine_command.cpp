@@ -57,7 +57,7 @@ std::string chatMacroNote(const dos::MachineConfig& config, Game game) {
 bool findGameFolder(const char* argv0, GameFolder& folder, std::string& error) {
     std::string program;
     if (dos::useMachineFromEnvironment() != dos::errNone) {
-        error = "no DOS machine: DOSMACHINE names none";
+        error = "no DOS machine: " + dos::environmentMachineProblem();
         return false;
     }
     if (dos::programPath(argv0, program) != dos::errNone) {
