@@ -86,7 +86,7 @@ MachineConfig parseMachineConfig(const std::string& text) {
 }
 
 std::string setMachineConfigValue(const std::string& text, const std::string& key, const std::string& value) {
-    const std::string wanted = lowerAscii(trim(key));
+    const std::string wanted = text::lower(trim(key));
     const int wantedDrive = driveOfKey(wanted);
     // Where each line starts, and which one sets the key last.
     size_t found = std::string::npos;
@@ -98,7 +98,7 @@ std::string setMachineConfigValue(const std::string& text, const std::string& ke
         if (!content.empty() && content.back() == '\n') content = trim(content.substr(0, content.size() - 1));
         size_t equals = content.find('=');
         if (!content.empty() && content[0] != '#' && equals != std::string::npos) {
-            std::string lineKey = lowerAscii(trim(content.substr(0, equals)));
+            std::string lineKey = text::lower(trim(content.substr(0, equals)));
             int drive = driveOfKey(lineKey);
             if (wantedDrive >= 0 ? drive == wantedDrive : lineKey == wanted) {
                 found = start;

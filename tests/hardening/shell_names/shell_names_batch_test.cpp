@@ -302,6 +302,8 @@ TEST(ShellNamesMachineConfig, DosmachineRefusesADirectoryItCannotWrite) {
     const std::string root = made;
     const std::string bin = tui::testing::binDir();
     fs::create_directories(root + "/a");
+    // init maps only directories that exist, so the odd names are there.
+    for (const char* name : {"/a\nb", "/a \"q\" #x", "/a; $(touch q) #x"}) fs::create_directories(root + name);
     const struct {
         std::string arguments;
         int exitCode;
