@@ -232,7 +232,9 @@ bool assignShortNames(const std::vector<std::string>& hostNames, AliasTable& tab
         int low = 1;
         for (size_t digits = 1; digits <= 6 && !found; ++digits, low *= 10) {
             int high = low * 10 - 1;
-            std::string key = std::to_string(digits) + parts.base.substr(0, baseLength - 1 - digits) + "." + parts.extension;
+            // Appended piece by piece, for the same false -Wrestrict report.
+            std::string key = std::to_string(digits);
+            key.append(parts.base, 0, baseLength - 1 - digits).append(1, '.').append(parts.extension);
             int& number = nextNumber[key];
             if (number < low) number = low;
             for (; number <= high; ++number) {
