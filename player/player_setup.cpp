@@ -10,8 +10,8 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/machine.h"
-#include "platform/gameport/iwad_search.h"
 #include "platform/gameport/port_search.h"
+#include "platform/gameport/setup_search.h"
 #include "dosmachine/machine_install.h"
 
 namespace player {
@@ -136,15 +136,24 @@ int makeMachine(const Checked& checked, const std::string& programsDir, std::FIL
     const std::string missing = machinesetup::missingProgram(programsDir);
     if (!missing.empty()) return refuse(err, missing + " is not in " + programsDir + "; build the programs first");
 
+    // The ports' folders: absolute ones, each once, that can be drives.
+    std::vector<std::string> portFolders;
+    for (const std::string& folder : gameport::iwadSearchDirectories()) {
+        if (folder.empty() || folder[0] != '/') continue;
+        const std::string normal = dos::normalizeHostPath(folder);
+        bool seen = false;
+        for (const std::string& earlier : portFolders) seen = seen || earlier == normal;
+        if (!seen) portFolders.push_back(normal);
+    }
     std::vector<std::string> wads = checked.wads;
     if (wads.empty()) {
-        for (const std::string& folder : gameport::portWadFolders()) {
+        for (const std::string& folder : portFolders) {
             if (dos::hostFolderProblem(folder).empty() && dos::fitsMachineConfig(folder)) wads.push_back(folder);
         }
     }
     if (wads.size() > 26 - firstWadDrive) return refuse(err, "more WAD folders than drive letters D: to Z:");
 
-    const std::vector<FoundIwad> found = gameport::findIwads(gameport::portWadFolders());
+    const std::vector<FoundIwad> found = gameport::findIwads(portFolders);
     const FoundIwad* iwad[2] = {checked.iwad[0], checked.iwad[1]};
     for (Game game : {Game::doom, Game::doom2}) {
         const FoundIwad*& chosen = iwad[gameIndex(game)];
@@ -157,7 +166,12 @@ int makeMachine(const Checked& checked, const std::string& programsDir, std::FIL
                            "give one with --iwad FILE or install freedoom");
     }
     std::string engine = checked.engine;
-    if (engine.empty()) engine = gameport::findKnownPort();
+    if (engine.empty()) {
+        const std::vector<std::string> ports = gameport::findKnownPorts(gameport::portSearchDirectories());
+        for (const std::string& port : ports) {
+            if (engine.empty() && !port.empty() && port[0] == '/') engine = dos::normalizeHostPath(port);
+        }
+    }
     if (engine.empty()) {
         return refuse(err, "no source port found on PATH or in /usr/games (chocolate-doom, crispy-doom, dsda-doom, "
                            "prboom-plus); install one or give --engine NAME|PATH");

@@ -3,9 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/dos/host_path.h"
+#include "platform/gameport/setup_search.h"
 
 namespace gameport {
 namespace {
@@ -22,11 +21,6 @@ std::string programProblem(const std::string& path) {
 
 }  // namespace
 
-const std::vector<std::string>& knownPortNames() {
-    static const std::vector<std::string> names = {"chocolate-doom", "crispy-doom", "dsda-doom", "prboom-plus"};
-    return names;
-}
-
 std::string findPortProgram(const std::string& name, std::string& why) {
     why.clear();
     if (name.empty()) {
@@ -38,15 +32,7 @@ std::string findPortProgram(const std::string& name, std::string& why) {
         why = programProblem(path);
         return why.empty() ? path : "";
     }
-    std::string folders;
-    if (const char* path = std::getenv("PATH")) folders = path;
-    folders += ":/usr/games";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        const std::string folder = folders.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& folder : portSearchDirectories()) {
         // An empty or relative entry would make the answer depend on the
         // working directory.
         if (folder.empty() || folder[0] != '/') continue;
@@ -54,15 +40,6 @@ std::string findPortProgram(const std::string& name, std::string& why) {
         if (programProblem(candidate).empty()) return dos::normalizeHostPath(candidate);
     }
     why = "is not on PATH or in /usr/games";
-    return "";
-}
-
-std::string findKnownPort() {
-    for (const std::string& name : knownPortNames()) {
-        std::string why;
-        std::string path = findPortProgram(name, why);
-        if (!path.empty()) return path;
-    }
     return "";
 }
 

@@ -98,4 +98,30 @@ std::vector<FoundIwad> findIwads(const std::vector<std::string>& directories) {
     return found;
 }
 
+namespace {
+
+// Lower ranks are preferred for their game.
+int preferenceRank(IwadKind kind) {
+    static const IwadKind order[] = {
+        IwadKind::ultimateDoom, IwadKind::doomRegistered, IwadKind::doomShareware, IwadKind::freedoom1,
+        IwadKind::doom2,        IwadKind::tnt,            IwadKind::plutonia,      IwadKind::freedoom2,
+        IwadKind::freedm,
+    };
+    for (size_t i = 0; i < sizeof order / sizeof order[0]; ++i) {
+        if (order[i] == kind) return static_cast<int>(i);
+    }
+    return 100;
+}
+
+}  // namespace
+
+const FoundIwad* preferredIwad(const std::vector<FoundIwad>& found, Game game) {
+    const FoundIwad* best = nullptr;
+    for (const FoundIwad& iwad : found) {
+        if (iwad.identity.game != game) continue;
+        if (best == nullptr || preferenceRank(iwad.identity.kind) < preferenceRank(best->identity.kind)) best = &iwad;
+    }
+    return best;
+}
+
 }  // namespace gameport

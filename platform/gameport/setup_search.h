@@ -33,4 +33,11 @@ struct FoundIwad {
 // twice (through two directories or links) is listed once.
 std::vector<FoundIwad> findIwads(const std::vector<std::string>& directories);
 
+// The preferred IWAD of `game` among `found`: a commercial one before
+// Freedoom's: The Ultimate DOOM, then DOOM (registered), DOOM (shareware),
+// Freedoom: Phase 1 for DOOM; DOOM II, then TNT, Plutonia, Freedoom:
+// Phase 2, FreeDM for DOOM II. Of two alike the first found wins; nullptr
+// when none plays the game.
+const FoundIwad* preferredIwad(const std::vector<FoundIwad>& found, Game game);
+
 }  // namespace gameport

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/gameport/iwad_search.h"
+#include "platform/gameport/setup_search.h"
 #include "platform/gameport/port_search.h"
 
 namespace gameport {
@@ -49,20 +49,9 @@ struct IwadSearchTest : ::testing::Test {
     }
 };
 
-TEST_F(IwadSearchTest, TheFoldersAreThePortsInTheirOrderEachOnce) {
-    setenv("DOOMWADDIR", "/srv/doom/", 1);
-    setenv("DOOMWADPATH", "/a:relative:/srv/doom::/b", 1);
-    setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(portWadFolders(), (std::vector<std::string>{"/srv/doom", "/a", "/b", "/home/player/.local/share/games/doom",
-                                                          "/usr/local/share/games/doom", "/usr/share/games/doom"}));
-    unsetenv("DOOMWADDIR");
-    unsetenv("DOOMWADPATH");
-    EXPECT_EQ(portWadFolders().front(), "/home/player/.local/share/games/doom");
-}
-
 // Names mean nothing: every file is told by its lumps, and each game gets
 // its commercial IWAD before Freedoom's.
-TEST_F(IwadSearchTest, FindsIwadsByContentsAndPrefersTheCommercialOnes) {
+TEST_F(IwadSearchTest, TheCommercialIwadIsPreferredForItsGame) {
     put("one/doom2.wad", wadOf("IWAD", {"FREEDOOM", "MAP01"}));     // Freedoom: Phase 2, misnamed
     put("one/shareware.wad", wadOf("IWAD", {"E1M1"}));
     put("one/pwad.wad", wadOf("PWAD", {"MAP01"}));
