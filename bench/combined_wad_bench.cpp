@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/ui/main_window.h"
+#include "app/ui/message_box_notices.h"
 #include "bench/combined_wad_resources.h"
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/pwad_list_format.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
     tui::TGroup root{tui::TRect(0, 0, 80, 25)};
     tui::TScreen::setRoot(&root);
     int warnings = 0;
+    installNotices(&messageBoxNotices());
     tui::setMessageBoxHandler([&](const std::string& text, uint16_t) {
         std::fprintf(stderr, "combined_wad_bench: %s\n", text.c_str());
         ++warnings;

@@ -5,14 +5,14 @@
 #include "catalogue/pwad_catalogue.h"
 #include "core/file_exists.h"
 #include "core/front_end_model.h"
+#include "core/notices.h"
 #include "dialogs/trashcan.h"
-#include "platform/tui/msgbox.h"
 
 void trashSelectedPwad(const FrontEndModel& model) {
     // No row, or a row whose catalogue record is gone.
     PwadEntry* entry = model.selectedPwad();
     if (entry == nullptr) {
-        tui::messageBox("Can't find requested pwad file to trash.  Refresh pwad list.", tui::mfError | tui::mfOKButton);
+        notices().error("Can't find requested pwad file to trash.  Refresh pwad list.");
         return;
     }
     const std::string trashDirectory = model.run.programDir + "\\TRASH";

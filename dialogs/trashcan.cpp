@@ -8,13 +8,11 @@
 
 #include "core/file_exists.h"
 #include "core/front_end_model.h"
+#include "core/notices.h"
 #include "fileio/basic_file_io.h"
-#include "platform/tui/commands.h"
-#include "platform/tui/msgbox.h"
 
 namespace {
 
-constexpr uint16_t errorBox = tui::mfError | tui::mfOKButton;
 
 // "%s\%s": a directory and a name below it.
 std::string joinPath(const char* directory, const char* name) {
@@ -98,18 +96,16 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
     };
 
     if (!isDirectory(directory)) {
-        if (tui::messageBox("Could not find Zorbins trashcan directory.  Create it?", tui::mfError | tui::mfOKCancel) !=
-            tui::cmOK)
-            return false;
+        if (!notices().ask(Notices::Kind::error, "Could not find Zorbins trashcan directory.  Create it?")) return false;
         if (dos::makeDirectory(directory) != dos::errNone) {
-            tui::messageBox("Unable to create trashcan directory.", errorBox);
+            notices().error("Unable to create trashcan directory.");
             return false;
         }
     }
 
     const std::string pwadPath = joinPath(pwadDirectory, fileName);
     if (!fileExists(pwadPath.c_str())) {
-        tui::messageBox(errorBox, "Could not find file [%s].  Refresh your pwad list.", pwadPath.c_str());
+        notices().error(noticeText("Could not find file [%s].  Refresh your pwad list.", pwadPath.c_str()));
         return false;
     }
 
@@ -117,7 +113,7 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
     // it is refused before anything is written.
     BasicFileIO pwad;
     if (!pwad.open(pwadPath.c_str(), BasicFileIO::modeReadWrite)) {
-        tui::messageBox("Could not open requested pwad file.  Refresh your pwad list.", errorBox);
+        notices().error("Could not open requested pwad file.  Refresh your pwad list.");
         return false;
     }
 
@@ -125,15 +121,14 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
     // another drive than the PWAD's or the current one.
     uint32_t freeBytes = 0;
     if (!freeSpaceOf(directory, freeBytes)) {
-        tui::messageBox("Unable to determine free space on current drive.", errorBox);
+        notices().error("Unable to determine free space on current drive.");
         pwad.close();
         return false;
     }
     const int32_t length = pwad.seek(0, BasicFileIO::seekEnd);
     if (length < 0 || static_cast<uint32_t>(length) > freeBytes) {
-        tui::messageBox(
-            "The drive that contains the trashcan does not contain enough free space to recieve the pwad file.",
-            errorBox);
+        notices().error(
+            "The drive that contains the trashcan does not contain enough free space to recieve the pwad file.");
         pwad.close();
         return false;
     }
@@ -144,7 +139,7 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
 
     char trashName[trashNameSize] = {};
     if (!nextTrashFileName(trashName)) {
-        tui::messageBox("Trashcan is full!  Try again tomorrow...", errorBox);
+        notices().error("Trashcan is full!  Try again tomorrow...");
         pwad.close();
         return false;
     }
@@ -155,14 +150,14 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
     const std::string workPath = joinPath(directory, trashWorkName);
     BasicFileIO trash;
     if (!trash.open(workPath.c_str(), BasicFileIO::modeCreate, BasicFileIO::permReadWrite)) {
-        tui::messageBox("Error creating trashcan file.  Make sure you are not running Zorbin from a CD.", errorBox);
+        notices().error("Error creating trashcan file.  Make sure you are not running Zorbin from a CD.");
         pwad.close();
         return false;
     }
     reached(TrashStep::trashFileCreated);
 
     auto abandon = [&](const char* message) {
-        tui::messageBox(message, errorBox);
+        notices().error(message);
         pwad.close();
         trash.close();
         dos::remove(workPath);
@@ -193,13 +188,13 @@ bool TrashCan::moveToTrash(const char* pwadDirectory, const char* fileName) {
     trash.close();
     reached(TrashStep::filesClosed);
     if (dos::rename(workPath, trashPath) != dos::errNone) {
-        tui::messageBox("Undetermined error writing trashcan file.", errorBox);
+        notices().error("Undetermined error writing trashcan file.");
         dos::remove(workPath);
         return false;
     }
 
     if (dos::remove(pwadPath) != dos::errNone) {
-        tui::messageBox("Pwad could not be deleted.  File NOT moved!", errorBox);
+        notices().error("Pwad could not be deleted.  File NOT moved!");
         dos::remove(trashPath);
         return false;
     }

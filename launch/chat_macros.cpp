@@ -1,12 +1,13 @@
 #include "launch/chat_macros.h"
 
+#include "core/notices.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "fileio/basic_file_io.h"
 #include "platform/dos/dos.h"
-#include "platform/tui/msgbox.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ ConfigFiles configFiles(const char* gameDir) {
     return {in("DEFAULT.CFG"), in("DEFAULT.NEW"), in("DEFAULT.OLD")};
 }
 
-void warn(const char* text) { tui::messageBox(text, tui::mfWarning | tui::mfOKButton); }
+void warn(const char* text) { notices().warn(text); }
 
 // Reads a whole file; false when it cannot be opened (in `mode`) or read.
 bool readWholeFile(const std::string& path, std::string& text, BasicFileIO::OpenMode mode) {

@@ -12,11 +12,11 @@
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/wad_file_io.h"
 #include "core/front_end_model.h"
+#include "core/notices.h"
 #include "fileio/basic_file_io.h"
 #include "fileio/bulk_copy.h"
 #include "launch/map_resources.h"
 #include "platform/dos/dos.h"
-#include "platform/tui/tui.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ constexpr int32_t initialDirectoryBytes = 100000;
 constexpr int32_t entryBytes = WadFileIO::entrySize;
 constexpr int32_t headerBytes = WadFileIO::headerSize;
 
-void warn(const char* text) { tui::messageBox(text, tui::mfWarning | tui::mfOKButton); }
+void warn(const char* text) { notices().warn(text); }
 
 void warnAbout(const char* format, const char* name) {
-    tui::messageBox(tui::mfWarning | tui::mfOKButton, format, name);
+    notices().warn(noticeText(format, name));
 }
 
 void putInt32(unsigned char* at, int32_t value) {

@@ -6,12 +6,12 @@
 
 #include "core/file_exists.h"
 #include "core/front_end_model.h"
+#include "core/notices.h"
 #include "core/settings.h"
 #include "fileio/batch_file_io.h"
 #include "launch/response_file.h"
 #include "loader/process_request.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/tui/tui.h"
 
 const char* const missingGameFormat = "Can't find DOOM executable: \n%s";
 const char* const batchFileErrorMessage =
@@ -78,7 +78,7 @@ bool requestFits(const char* program, const char* args) {
 
 int16_t fillProcessRequest(const char* program, const char* args) {
     if (!requestFits(program, args)) {
-        tui::messageBox(tui::mfWarning | tui::mfOKButton, requestTooLongFormat, program == nullptr ? "" : program);
+        notices().warn(noticeText(requestTooLongFormat, program == nullptr ? "" : program));
         return 0;
     }
     runState().requestProgram = program;
@@ -90,11 +90,11 @@ int16_t finishLaunchBatch(BatchFileIO& batch) {
     addReturnLines(batch, runState().programDir.c_str());
     switch (batch.flush()) {
     case batchWritten: break;
-    case batchNoMemory: tui::messageBox(batchNoMemoryMessage, tui::mfWarning | tui::mfOKButton); return 0;
-    default: tui::messageBox(batchFileErrorMessage, tui::mfWarning | tui::mfOKButton); return 0;
+    case batchNoMemory: notices().warn(batchNoMemoryMessage); return 0;
+    default: notices().warn(batchFileErrorMessage); return 0;
     }
     if (!fileExists(joinPath(runState().programDir.c_str(), reloadStubName).c_str())) {
-        tui::messageBox(missingReloadStubMessage, tui::mfError | tui::mfOKButton);
+        notices().error(missingReloadStubMessage);
         return 0;
     }
     return 1;
@@ -108,7 +108,7 @@ int16_t writeLaunchBatch(const char* program) {
     const std::string programPath = joinPath(game.Dir, program);
 
     if (!fileExists(programPath.c_str())) {
-        tui::messageBox(tui::mfError | tui::mfOKButton, missingGameFormat, programPath.c_str());
+        notices().error(noticeText(missingGameFormat, programPath.c_str()));
         // Alt+C opens the Config menu, "Z" chooses its settings item, where
         // the game directories are set.
         keyboard::pushKeystroke(0, scanAltC);

@@ -9,9 +9,9 @@
 #include "catalogue/pwad_catalogue.h"
 #include "core/file_exists.h"
 #include "core/front_end_model.h"
+#include "core/notices.h"
 #include "fileio/basic_file_io.h"
 #include "platform/dos/dos.h"
-#include "platform/tui/tui.h"
 
 const char* const responseFileError = "Can't create game response file!  Unable to run game.";
 
@@ -148,13 +148,13 @@ int16_t writeGameResponse(const FrontEndModel& model, int16_t runKind, int16_t c
     // no cut file behind.
     ResponseText text;
     if (!composeGameResponse(model.settings, in, text)) {
-        tui::messageBox(responseFileError, tui::mfWarning | tui::mfOKButton);
+        notices().warn(responseFileError);
         return 0;
     }
 
     BasicFileIO file;
     if (!file.open(responseFileName, BasicFileIO::modeCreate, BasicFileIO::permReadWrite)) {
-        tui::messageBox(responseFileError, tui::mfWarning | tui::mfOKButton);
+        notices().warn(responseFileError);
         return 0;
     }
     const int16_t written = file.write(text.text(), static_cast<uint16_t>(text.size()));
@@ -162,7 +162,7 @@ int16_t writeGameResponse(const FrontEndModel& model, int16_t runKind, int16_t c
     if (written != text.size()) {
         // A cut parameter file must not stay where the game would read it.
         dos::remove(responseFileName);
-        tui::messageBox(responseFileError, tui::mfWarning | tui::mfOKButton);
+        notices().warn(responseFileError);
         return 0;
     }
     return 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ui/widgets.h"
+#include "app/ui/message_box_notices.h"
 #include "catalogue/catalogue_view.h"
 #include "core/settings.h"
 #include "platform/dos/tests/temp_machine.h"
@@ -61,6 +62,7 @@ struct SettingsDialogFixture : ::testing::Test {
     void SetUp() override {
         resetToDefaults(settings());
         tui::TScreen::setRoot(&root);
+        installNotices(&messageBoxNotices());
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) {
             messages.push_back(text);
             messageKinds.push_back(options & 0xFF);

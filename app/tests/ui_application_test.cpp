@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/ui/message_box_notices.h"
 #include "app/ui/application.h"
 #include "app/ui/commands.h"
 #include "app/ui/main_window.h"
@@ -52,6 +53,7 @@ struct ApplicationTest : ::testing::Test {
     void SetUp() override {
         resetFrontEnd();
         screen = std::make_unique<HeadlessScreen>(80, 25);
+        installNotices(&messageBoxNotices());
         setMessageBoxHandler([this](const std::string& text, uint16_t options) -> uint16_t {
             messages.push_back(text);
             if (!answerMessages) return 0xFFFF;

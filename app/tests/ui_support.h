@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/ui/message_box_notices.h"
 #include "catalogue/dos_date_text.h"
 #include "catalogue/pwad_catalogue.h"
 #include "catalogue/pwad_list_format.h"
@@ -66,6 +67,7 @@ struct UiFixture : ::testing::Test {
     void SetUp() override {
         tui::TScreen::setRoot(&root);
         resetFrontEnd();
+        installNotices(&messageBoxNotices());
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) {
             boxes.push_back({text, options});
             return tui::cmOK;

@@ -13,6 +13,7 @@
 #include "app/ui/help_boxes.h"
 #include "app/ui/info_line.h"
 #include "app/ui/main_window.h"
+#include "app/ui/message_box_notices.h"
 #include "core/front_end_model.h"
 #include "core/settings_store.h"
 #include "dialogs/phone_book.h"
@@ -56,6 +57,8 @@ const char* const pwadListFileName = "PWAD.LST";
 
 TVovoDedevApp::TVovoDedevApp()
     : TProgInit(&TVovoDedevApp::initStatusLine, &TVovoDedevApp::initMenuBar, &TApplication::initDeskTop) {
+    // What the launch and the PWAD commands report comes up as message boxes.
+    installNotices(&messageBoxNotices());
     TRect r = getExtent();
     r.a.x = r.b.x - clockWidth;
     r.b.y = r.a.y + 1;

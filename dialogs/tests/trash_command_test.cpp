@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/ui/message_box_notices.h"
 #include "app/tests/ui_support.h"
 #include "app/ui/list_views.h"
 #include "app/ui/main_window.h"
@@ -40,6 +41,7 @@ struct TrashCommandTest : UiFixture {
         UiFixture::SetUp();
         runState().programDir = "C:\\ZORBIN";
         ASSERT_TRUE(dos::testing::TempMachine::makeDirs(drive.host("ZORBIN")));
+        installNotices(&messageBoxNotices());
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) {
             boxes.push_back({text, options});
             return reply;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogs/trashcan.h"
+#include "app/ui/message_box_notices.h"
 #include "fileio/basic_file_io.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/tests/temp_machine.h"
@@ -51,6 +52,7 @@ struct TrashCanTest : ::testing::Test {
         ASSERT_EQ(machine.useResult(), 0);
         ASSERT_TRUE(TempMachine::makeDirs(machine.hostPath('C', "ZORBIN/TRASH")));
         ASSERT_TRUE(TempMachine::makeDirs(machine.hostPath('D', "WADS")));
+        installNotices(&messageBoxNotices());
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t) {
             boxes.push_back(text);
             return reply;

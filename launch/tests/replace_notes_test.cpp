@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/tests/ui_support.h"
+#include "app/ui/message_box_notices.h"
 #include "app/ui/list_views.h"
 #include "app/ui/main_window.h"
 #include "app/ui/string_display.h"
@@ -41,6 +42,7 @@ struct ReplaceNotesTest : uitest::UiFixture {
             .lump("TEXTURE1", textureLump({record("STARTAN3", 64, 64, {{0, 0, 0}})}))
             .lump("F_START").lump("FLOOR0_1", 4096).lump("CEIL1_1", 4096).lump("F_END");
         ASSERT_TRUE(iwad.write(drive.host("DOOM/DOOM.WAD")));
+        installNotices(&messageBoxNotices());
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) {
             boxes.push_back({text, options});
             return (options & tui::mfYesButton) ? answer : tui::cmOK;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/ui/message_box_notices.h"
 #include "app/ui/application.h"
 #include "app/ui/commands.h"
 #include "app/ui/main_window.h"
@@ -53,6 +54,7 @@ struct RunDispatchTest : ::testing::Test {
         resetFrontEnd();
         runState().programDir = "C:\\ZORBIN";
         screen = std::make_unique<HeadlessScreen>(80, 25);
+        installNotices(&messageBoxNotices());
         setMessageBoxHandler([this](const std::string& text, uint16_t) -> uint16_t {
             messages.push_back(text);
             return cmOK;

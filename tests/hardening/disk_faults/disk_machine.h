@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/ui/message_box_notices.h"
 #include "app/ui/application.h"
 #include "app/ui/commands.h"
 #include "app/ui/main_window.h"
@@ -101,6 +102,7 @@ struct DiskMachine : ::testing::Test {
         resetFrontEnd();
         runState().programDir = "C:";
         tui::TScreen::setRoot(&root);
+        installNotices(&messageBoxNotices());
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) {
             boxes.push_back({text, options});
             return tui::cmOK;

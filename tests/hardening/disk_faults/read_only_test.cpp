@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/ui/list_views.h"
+#include "app/ui/message_box_notices.h"
 #include "dialogs/trashcan.h"
 #include "fileio/ini_io.h"
 #include "launch/chat_macros.h"
@@ -346,6 +347,7 @@ NobodysRun runAsNobody(const std::function<bool()>& body) {
     if (child == 0) {
         ::close(channel[0]);
         std::string report;
+        installNotices(&messageBoxNotices());
         tui::setMessageBoxHandler([&report](const std::string& text, uint16_t) {
             report += text;
             report += '\0';

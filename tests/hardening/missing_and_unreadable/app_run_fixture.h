@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/ui/message_box_notices.h"
 #include "app/ui/application.h"
 #include "catalogue/pwad_catalogue.h"
 #include "core/settings.h"
@@ -40,6 +41,7 @@ struct AppRunFixture : ::testing::Test {
         resetFrontEnd();
         runState().programDir = "C:\\ZORBIN";
         screen = std::make_unique<tui::HeadlessScreen>(80, 25);
+        installNotices(&messageBoxNotices());
         tui::setMessageBoxHandler([this](const std::string& text, uint16_t options) -> uint16_t {
             boxes.push_back({text, options});
             return tui::cmOK;

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "app/ui/message_box_notices.h"
 #include "app/ui/application.h"
 #include "core/settings.h"
 #include "fileio/ini_io.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     }
 
     tui::HeadlessScreen screen(80, 25);
+    installNotices(&messageBoxNotices());
     tui::setMessageBoxHandler([](const std::string& text, uint16_t options) -> uint16_t {
         std::printf("box %s: %s\n", tui::messageBoxTitle(options), escaped(text).c_str());
         std::fflush(stdout);
