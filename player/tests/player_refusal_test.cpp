@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/gameport/tests/empty_lump_wad.h"
 #include "platform/dos/machine.h"
 #include "player/player_setup.h"
 #include "player/tests/player_test_support.h"
@@ -18,24 +19,7 @@ namespace {
 
 using namespace player::testing;
 
-void put32(std::string& bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// A WAD of empty lumps with the given names.
-std::string wadOf(const char* magic, const std::vector<std::string>& names) {
-    std::string bytes = magic;
-    put32(bytes, static_cast<uint32_t>(names.size()));
-    put32(bytes, 12);
-    for (const std::string& name : names) {
-        put32(bytes, 12);
-        put32(bytes, 0);
-        std::string field = name;
-        field.resize(8, '\0');
-        bytes += field;
-    }
-    return bytes;
-}
+using gameport::testing::wadOf;
 
 struct PlayerCommandTest : ::testing::Test {
     TempDir temp;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/gameport/tests/empty_lump_wad.h"
 #include "platform/gameport/setup_search.h"
 #include "platform/gameport/port_search.h"
 
@@ -14,23 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put32(std::string& bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::string wadOf(const char* magic, const std::vector<std::string>& names) {
-    std::string bytes = magic;
-    put32(bytes, static_cast<uint32_t>(names.size()));
-    put32(bytes, 12);
-    for (const std::string& name : names) {
-        put32(bytes, 12);
-        put32(bytes, 0);
-        std::string field = name;
-        field.resize(8, '\0');
-        bytes += field;
-    }
-    return bytes;
-}
+using gameport::testing::wadOf;
 
 struct IwadSearchTest : ::testing::Test {
     std::string root;

@@ -4,30 +4,14 @@
 
 #include <cstdint>
 
+#include "platform/gameport/tests/empty_lump_wad.h"
 #include "platform/dos/tests/temp_machine.h"
 #include "platform/gameport/setup_search.h"
 
 namespace gameport {
 namespace {
 
-void put32(std::string& bytes, int32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
-}
-
-// A WAD of empty lumps with the given names.
-std::string wadOf(const char* magic, const std::vector<std::string>& names) {
-    std::string bytes = magic;
-    put32(bytes, static_cast<int32_t>(names.size()));
-    put32(bytes, 12);
-    for (const std::string& name : names) {
-        put32(bytes, 12);
-        put32(bytes, 0);
-        std::string field = name;
-        field.resize(8, '\0');
-        bytes += field;
-    }
-    return bytes;
-}
+using gameport::testing::wadOf;
 
 TEST(SetupSearch, KnownPortsByNameInDirectoryOrder) {
     dos::testing::TempMachine machine("C");
